@@ -1,0 +1,27 @@
+// The field writer: the exact text of one numeric field of an output record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace recio {
+
+// The w-byte text of RealField(w,d) for a stored single-precision value.
+//
+// Digits are those of the value's exact binary expansion, rounded at the
+// d-th fraction digit with exact ties away from zero: 0.0625 with d = 3
+// gives "0.063", 2.5 with d = 0 gives "3.", while 1.0005 (stored as
+// 1.000499963...) gives "1.000". The number is right-aligned; a negative
+// value that rounds to zero has no sign; a leading "0." loses its 0 when the
+// field is one byte too narrow for it ("RealField(4,3)" of 0.5 is ".500");
+// a value that does not fit gives w asterisks. Infinities and NaNs are
+// written left-aligned as " Infinity", " -Infinity" and " NaN", subnormals as
+// "0.000E+00" (d zeros), both as asterisks when d is 0 or they do not fit.
+// Preconditions: w >= 1, d >= 0.
+std::string format_real_field(float value, int w, int d);
+
+// The w-byte text of IntegerField(w): right-aligned, a minus sign for
+// negative values, asterisks when it does not fit. Precondition: w >= 1.
+std::string format_integer_field(std::int32_t value, int w);
+
+} // namespace recio

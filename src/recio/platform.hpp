@@ -1,0 +1,117 @@
+// What the program needs from the operating system. Every system call of the
+// program is made behind these functions; one implementation file per
+// platform (platform_posix.cpp, ...) defines them, so a port touches nothing
+// else. Error codes are the platform's own (errno values on POSIX).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace recio::platform {
+
+// An open file: a descriptor or a handle, held as an integer.
+using FileHandle = std::intptr_t;
+
+// --- Files -----------------------------------------------------------------
+
+enum class Access : std::uint8_t { read_write, read_only };
+
+struct OpenResult {
+    FileHandle file = -1;
+    std::int32_t error = 0; // 0 on success
+};
+
+// Opens an existing file, never creating it. Others may read it while it is
+// open but not write it: an open that would break that rule, or a file that
+// another program holds that way, fails. A directory is never opened.
+OpenResult open_existing(const char* name, Access access);
+
+// Why an open failed, in the five kinds the diagnostics distinguish.
+enum class OpenFailure : std::uint8_t { not_found, access_denied, no_device, bad_name, other };
+OpenFailure classify_open_error(std::int32_t error);
+
+// True when an open for reading and writing failed only because writing is
+// not allowed, so that an open for reading only may still succeed.
+bool write_access_denied(std::int32_t error);
+
+// Writes `name` made absolute against the current directory, and a NUL, into
+// `out`; returns its length, or 0 when that fails or does not fit in
+// `capacity` bytes (NUL included). Links are not resolved.
+std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity);
+
+// True for a regular disk file, false for a device, pipe or other kind.
+bool is_regular_file(FileHandle file);
+
+// True when `file` is the process's standard input, output or error.
+bool is_standard_stream(FileHandle file);
+
+struct ReadResult {
+    std::size_t count = 0;  // bytes read; 0 at the end of the file
+    std::int32_t error = 0; // 0 on success
+};
+
+// One read of up to `count` bytes at the current position (retried when a
+// signal interrupts it before any byte arrives).
+ReadResult read_file(FileHandle file, char* destination, std::size_t count);
+
+// True for the platform's error that means "end of file" on a read.
+bool is_end_of_file_error(std::int32_t error);
+
+// Writes all `count` bytes at the current position, continuing after partial
+// writes. Returns 0 or the error code.
+std::int32_t write_file(FileHandle file, const char* bytes, std::size_t count);
+
+// Sets the end of the file at the current position. Returns 0 or the error.
+std::int32_t truncate_file_here(FileHandle file);
+
+// Returns 0 or the error code.
+std::int32_t close_file(FileHandle file);
+
+// Writes the platform's text for an error code, without a line end, into
+// `out`; returns its length, or 0 when the platform has no text for it.
+std::size_t error_text(std::int32_t error, char* out, std::size_t capacity);
+
+// --- Process -----------------------------------------------------------------
+
+// Makes sure the standard streams exist, so that no file the program opens
+// can take their place and receive diagnostics.
+void secure_standard_streams();
+
+// One write to standard error; the bytes are not buffered and errors are
+// ignored. Safe to call from a console-event handler.
+void write_standard_error(const char* bytes, std::size_t count);
+
+// The value of an environment variable, or nullptr when it is not set.
+const char* environment_variable(const char* name);
+
+// Ends the process at once with this status (the platform may keep only its
+// low bits). Safe to call from a console-event handler.
+[[noreturn]] void exit_process(std::uint32_t status);
+
+// --- Console events ------------------------------------------------------------
+
+enum class ConsoleEventKind : std::uint8_t { interrupt, break_key, console_closed, other };
+
+struct ConsoleEvent {
+    ConsoleEventKind kind;
+    std::uint32_t platform_number; // the platform's number of the event
+};
+
+// Exit status of a run ended by an interrupt from the keyboard: what the
+// platform's shells take to mean "interrupted", never success.
+extern const std::uint32_t INTERRUPTED_EXIT_STATUS;
+
+// Calls `handler` for each console control event. The handler may run in a
+// signal handler or on another thread: it may use only functions marked safe
+// above, lock-free atomics and plain computation. It ends the process, or
+// returns when the run is already ending on the main thread.
+void watch_console_events(void (*handler)(ConsoleEvent event));
+
+// --- Floating point ------------------------------------------------------------
+
+// IEEE 754 arithmetic with double-precision intermediates, rounding to
+// nearest, all floating-point exceptions masked.
+void prepare_floating_point();
+
+} // namespace recio::platform

@@ -1,0 +1,211 @@
+#include "recio/units.hpp"
+
+#include "recio/diagnostics.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace recio {
+namespace {
+
+// The program connects two units; the table leaves room for a few more.
+constexpr std::size_t MAX_UNITS = 8;
+
+std::array<Unit, MAX_UNITS> unit_table;
+
+Unit* find_connected(std::int32_t number) {
+    for (Unit& unit : unit_table) {
+        if (unit.connected.load() && unit.number == number) {
+            return &unit;
+        }
+    }
+    return nullptr;
+}
+
+// A free slot for a unit that is not connected yet. Connecting a connected
+// unit again, or more units than the table holds, is a fault of the caller.
+Unit& claim_unit(std::int32_t number) {
+    if (find_connected(number) != nullptr) {
+        std::abort();
+    }
+    for (Unit& unit : unit_table) {
+        if (!unit.connected.load()) {
+            return unit;
+        }
+    }
+    std::abort();
+}
+
+Error open_error(platform::OpenFailure failure) {
+    switch (failure) {
+    case platform::OpenFailure::not_found:
+        return Error::file_not_found;
+    case platform::OpenFailure::access_denied:
+        return Error::permission_denied;
+    case platform::OpenFailure::no_device:
+        return Error::no_such_device;
+    case platform::OpenFailure::bad_name:
+        return Error::file_name_error;
+    case platform::OpenFailure::other:
+        break;
+    }
+    return Error::open_failure;
+}
+
+void release_buffer(Unit& unit) {
+    std::free(unit.buffer);
+    unit.buffer = nullptr;
+    unit.capacity = 0;
+}
+
+} // namespace
+
+std::size_t resolve_file_name(std::string_view given, char* out) {
+    given = given.substr(0, MAX_NAME_BYTES);
+    while (!given.empty() && given.front() == ' ') {
+        given.remove_prefix(1);
+    }
+    while (!given.empty() && (given.back() == ' ' || given.back() == '\0')) {
+        given.remove_suffix(1);
+    }
+    // The absolute name must fit in MAX_NAME_BYTES - 1 bytes and its NUL.
+    const std::size_t size = platform::absolute_name(given, out, MAX_NAME_BYTES);
+    if (size != 0) {
+        return size;
+    }
+    std::memcpy(out, given.data(), given.size());
+    out[given.size()] = '\0';
+    return given.size();
+}
+
+void open_old(std::int32_t number, std::string_view file_name) {
+    Unit& unit = claim_unit(number);
+    unit.number = number;
+    unit.file_name_size = resolve_file_name(file_name, unit.file_name);
+    unit.last_system_error = 0;
+
+    platform::OpenResult opened =
+        platform::open_existing(unit.file_name, platform::Access::read_write);
+    unit.read_only = false;
+    if (opened.error != 0 && platform::write_access_denied(opened.error)) {
+        opened = platform::open_existing(unit.file_name, platform::Access::read_only);
+        unit.read_only = opened.error == 0;
+    }
+    if (opened.error != 0) {
+        unit.last_system_error = opened.error;
+        io_failure(unit, open_error(platform::classify_open_error(opened.error)));
+    }
+
+    unit.file = opened.file;
+    unit.truncate_pending = platform::is_regular_file(unit.file);
+    unit.position = 0;
+    unit.record_length = 0;
+    unit.room = INITIAL_ROOM;
+    unit.record_start = 0;
+    unit.unread_start = 0;
+    unit.unread_size = 0;
+    unit.connected.store(true);
+
+    unit.buffer = static_cast<char*>(std::malloc(RECORD_ALLOCATION));
+    if (unit.buffer == nullptr) {
+        issue_diagnostic(Error::no_memory);
+    }
+    unit.capacity = RECORD_ALLOCATION;
+}
+
+Unit& connected_unit(std::int32_t number) {
+    Unit* unit = find_connected(number);
+    if (unit == nullptr) {
+        std::abort(); // every read and write follows a successful open_old
+    }
+    return *unit;
+}
+
+void write_record(Unit& unit, std::size_t length) {
+    char* record = unit.buffer;
+    record[length] = '\r';
+    record[length + 1] = '\n';
+    const std::int32_t error =
+        platform::write_file(unit.file, record, length + RECORD_TERMINATOR_SIZE);
+    if (error != 0) {
+        unit.last_system_error = error;
+        io_failure(unit, Error::write_error);
+    }
+    if (unit.truncate_pending) {
+        unit.truncate_pending = false;
+        const std::int32_t cut_error = platform::truncate_file_here(unit.file);
+        if (cut_error != 0) {
+            unit.last_system_error = cut_error;
+            io_failure(unit, Error::write_error);
+        }
+    }
+}
+
+std::size_t read_chunk(Unit& unit, char* destination, std::size_t count) {
+    const platform::ReadResult read = platform::read_file(unit.file, destination, count);
+    if (read.error != 0) {
+        unit.last_system_error = read.error;
+        io_failure(unit, platform::is_end_of_file_error(read.error) ? Error::end_of_file
+                                                                    : Error::read_error);
+    }
+    return read.count;
+}
+
+bool grow_record_buffer(Unit& unit, std::size_t capacity) {
+    void* grown = std::realloc(unit.buffer, capacity);
+    if (grown == nullptr) {
+        return false;
+    }
+    unit.buffer = static_cast<char*>(grown);
+    unit.capacity = capacity;
+    return true;
+}
+
+void close_all_units() {
+    // Ascending unit numbers: sort the few connected units by number.
+    std::array<Unit*, MAX_UNITS> order{};
+    std::size_t count = 0;
+    for (Unit& unit : unit_table) {
+        if (unit.connected.load()) {
+            std::size_t at = count++;
+            for (; at > 0 && order[at - 1]->number > unit.number; --at) {
+                order[at] = order[at - 1];
+            }
+            order[at] = &unit;
+        }
+    }
+
+    bool close_failed = false;
+    std::int32_t failed_unit = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit& unit = *order[i];
+        const bool closed =
+            platform::is_standard_stream(unit.file) || platform::close_file(unit.file) == 0;
+        unit.connected.store(false);
+        release_buffer(unit);
+        unit.file_name_size = 0;
+        unit.file_name[0] = '\0';
+        if (!closed && !close_failed) {
+            close_failed = true;
+            failed_unit = unit.number;
+        }
+    }
+    if (close_failed) {
+        // The name is gone with the unit, so the line names no file.
+        issue_diagnostic(Error::close_error, {failed_unit, UNKNOWN_FILE_NAME});
+    }
+}
+
+void close_idle_units() {
+    for (Unit& unit : unit_table) {
+        if (unit.connected.load() && !unit.in_use.load()) {
+            if (!platform::is_standard_stream(unit.file)) {
+                platform::close_file(unit.file);
+            }
+            unit.connected.store(false);
+        }
+    }
+}
+
+} // namespace recio

@@ -1,0 +1,106 @@
+// Units: the program's hold on its files. A unit number is connected to an
+// existing file by open_old and stays connected until close_all_units.
+#pragma once
+
+#include "recio/platform.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace recio {
+
+inline constexpr std::int32_t DATA_UNIT = 5;   // the hull data file
+inline constexpr std::int32_t REPORT_UNIT = 9; // the report
+
+// A given name counts up to this many bytes; a resolved (absolute) name is
+// used only when it is shorter than this, otherwise the given name is shown.
+inline constexpr std::size_t MAX_NAME_BYTES = 256;
+
+// The record buffer of a unit: its first allocation, and the columns a fresh
+// output record starts with.
+inline constexpr std::size_t RECORD_ALLOCATION = 8192;
+inline constexpr std::size_t INITIAL_ROOM = 134;
+
+// Bytes after an output record, written with it: carriage return, line feed.
+inline constexpr std::size_t RECORD_TERMINATOR_SIZE = 2;
+
+struct Unit {
+    std::int32_t number = 0;
+    char file_name[MAX_NAME_BYTES + 1] = {}; // NUL-terminated for the platform
+    std::size_t file_name_size = 0;
+    platform::FileHandle file = -1;
+    bool read_only = false;        // the file could be opened for reading only
+    bool truncate_pending = false; // a regular file not yet written to
+    std::int32_t last_system_error = 0;
+
+    // One buffer for the unit's whole connection, for output and input records.
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+
+    // Record state; columns are counted from 0 here (column k is buffer[k - 1]).
+    std::size_t position = 0;      // where the next item begins
+    std::size_t record_length = 0; // output: columns written so far; input: record size
+    std::size_t room = 0;          // output: blank columns of a fresh record
+    std::size_t record_start = 0;  // input: offset of the current record in the buffer
+    std::size_t unread_start = 0;  // input: bytes read from the file, not yet delivered
+    std::size_t unread_size = 0;
+
+    // Read by the console-event handler, which may run at any moment.
+    std::atomic<bool> connected{false};
+    std::atomic<bool> in_use{false}; // inside a read or write of a layout
+
+    std::string_view name() const { return {file_name, file_name_size}; }
+};
+
+// Connects `unit` to the existing file `file_name` for reading and writing,
+// or for reading only when writing is not allowed; the file is never created.
+// The name is trimmed (leading blanks; trailing blanks and NULs) and made
+// absolute; that absolute name, if shorter than 256 bytes, is what every
+// diagnostic shows. A failure ends the run with error 29, 9, 42, 43 or 30.
+void open_old(std::int32_t unit, std::string_view file_name);
+
+// The name open_old opens and shows for `given`: writes it and a NUL to `out`
+// (MAX_NAME_BYTES + 1 bytes) and returns its length.
+std::size_t resolve_file_name(std::string_view given, char* out);
+
+// The connected unit with this number. Precondition: open_old succeeded.
+Unit& connected_unit(std::int32_t unit);
+
+// Writes columns 1 to `length` of the unit's record buffer and CR LF in one
+// platform write; the first record written to a regular file cuts the file
+// off behind itself. The buffer holds RECORD_TERMINATOR_SIZE spare bytes
+// behind every record. A failure ends the run with error 38.
+void write_record(Unit& unit, std::size_t length);
+
+// One read of up to `count` bytes into `destination`; 0 at the end of the
+// file. A failure ends the run with error 39.
+std::size_t read_chunk(Unit& unit, char* destination, std::size_t count);
+
+// Enlarges the record buffer to `capacity` bytes, keeping its content.
+// Returns false when the memory cannot be had; the buffer is then unchanged.
+bool grow_record_buffer(Unit& unit, std::size_t capacity);
+
+// Closes every connected unit in ascending unit number and releases its
+// buffer; a failed close ends the run with error 28 once all are closed.
+// Does nothing when no unit is connected.
+void close_all_units();
+
+// For a console event: closes the files of the connected units that no read
+// or write is using at this moment. Releases no memory: the process ends next.
+void close_idle_units();
+
+// Marks a unit as in use for the length of one layout read or write.
+class UnitInUse {
+public:
+    explicit UnitInUse(Unit& unit) : unit_(unit) { unit_.in_use.store(true); }
+    ~UnitInUse() { unit_.in_use.store(false); }
+    UnitInUse(const UnitInUse&) = delete;
+    UnitInUse& operator=(const UnitInUse&) = delete;
+
+private:
+    Unit& unit_;
+};
+
+} // namespace recio

@@ -1,0 +1,281 @@
+// The complete program, run in scratch directories: report bytes, standard
+// error and exit status together.
+#include "support/box_report.hpp"
+#include "support/data_files.hpp"
+#include "support/program.hpp"
+#include "support/temp_dir.hpp"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace testing_support;
+
+const std::string OLD_REPORT = "an older report\r\nwith two lines that are longer than the new\r\n";
+
+class Program : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string data_path = dir.file("tervox.dat");
+    std::string report_path = dir.file("tervox.out");
+
+    // A directory holding `data` as tervox.dat and an older report.
+    void prepare(const std::string& data) {
+        write_file(data_path, data);
+        write_file(report_path, OLD_REPORT);
+    }
+
+    std::string report() const { return read_file(report_path); }
+
+    std::string diagnostic(int number, const std::string& text, int unit,
+                           const std::string& file) const {
+        return "tervox: severe (" + std::to_string(number) + "): " + text + ", unit " +
+               std::to_string(unit) + ", file " + file + "\n";
+    }
+    std::string end_of_data() const {
+        return diagnostic(24, "end-of-file during read", 5, data_path);
+    }
+    std::string unreadable_data() const {
+        return diagnostic(64, "input conversion error", 5, data_path);
+    }
+};
+
+// Report lines 1 to `count` of the box hull.
+std::string box_report_lines(std::size_t count) {
+    const std::string full = box_report();
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        end = full.find("\r\n", end) + 2;
+    }
+    return full.substr(0, end);
+}
+
+TEST_F(Program, BoxHullWritesTheWholeReportSilently) {
+    prepare(data_file(box_hull_data()));
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(report(), box_report()); // nothing of the older, longer report is left
+}
+
+TEST_F(Program, BundledExampleGivesItsExpectedReport) {
+    const std::string example = std::string(TERVOX_EXAMPLES) + "/box-hull/";
+    EXPECT_EQ(read_file(example + "expected.out"), box_report());
+    prepare(read_file(example + "tervox.dat"));
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(report(), box_report());
+}
+
+TEST_F(Program, AllOnesHull) {
+    prepare(data_file(all_ones_data()));
+    ASSERT_EQ(run_program(dir.path()).exit_status, 0);
+    const std::string text = report();
+    EXPECT_NE(text.find(AREA + "   15.333\r\n" + KB + "    0.812\r\n" + BM + "    5.239\r\n" + GM +
+                        "    5.051\r\n"),
+              std::string::npos);
+}
+
+// The same report from CR LF line ends, from further records after record
+// 102, and from values written with blanks, comments and exponents.
+TEST_F(Program, EquivalentDataFilesGiveTheSameReport) {
+    const std::vector<std::string> records = data_records(box_hull_data());
+    std::vector<std::string> styled = records;
+    styled[1] = "4000000     the draught, implied decimals"; // 4.0
+    styled[3] = "  4 1 0 0 . ";
+    styled[5] = "0.3E1,rest";
+    styled[7] = "+5.";
+    styled[0] = "\x95\xBD\x8B\xCF\x8B\x68\x90\x85"; // a Shift_JIS caption, never read
+    styled[8] = std::string(10000, '~');            // a skipped record of any length
+    for (const std::string& data : {data_file(records, 102, "\r\n"),
+                                    data_file(records) + "more\nlines\n", data_file(styled)}) {
+        prepare(data);
+        const ProgramResult result = run_program(dir.path());
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_EQ(report(), box_report());
+    }
+}
+
+TEST_F(Program, DataEndingAfterTheHalfBreadthsLeavesTheEchoOnly) {
+    prepare(data_file(data_records(box_hull_data()), 55));
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 24);
+    EXPECT_EQ(result.standard_error, end_of_data());
+    EXPECT_EQ(report(), box_report_echo());
+}
+
+TEST_F(Program, ALastLineWithoutLineFeedIsNeverRead) {
+    std::string data = data_file(box_hull_data());
+    data.pop_back();
+    prepare(data);
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 24);
+    EXPECT_EQ(result.standard_error, end_of_data());
+    EXPECT_EQ(report(), box_report_lines(29));
+}
+
+TEST_F(Program, ACtrlZLineEndsTheData) {
+    std::vector<std::string> records = data_records(box_hull_data());
+    records[13] = "\x1A";
+    prepare(data_file(records));
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 24);
+    EXPECT_EQ(result.standard_error, end_of_data());
+    EXPECT_EQ(report(), box_report_lines(8)); // echo, heading, stations 1 and 1 1/2
+}
+
+// An unreadable value stops the run where it is read: before the first
+// write the old report is untouched, later it holds what was written.
+TEST_F(Program, AnUnreadableValueStopsTheRunWhereItIsRead) {
+    struct Case {
+        std::size_t record; // index of the value record
+        std::string report;
+    };
+    for (const Case& c : {Case{7, OLD_REPORT},                // ordinate spacing
+                          Case{16, box_report_lines(9)},      // station 3
+                          Case{101, box_report_lines(29)}}) { // multiplier of station 21
+        std::vector<std::string> records = data_records(box_hull_data());
+        records[c.record] = "1.5\t";
+        prepare(data_file(records));
+        const ProgramResult result = run_program(dir.path());
+        EXPECT_EQ(result.exit_status, 64) << "record " << c.record + 1;
+        EXPECT_EQ(result.standard_error, unreadable_data());
+        EXPECT_EQ(report(), c.report) << "record " << c.record + 1;
+    }
+}
+
+TEST_F(Program, OversizedAndSpecialValuesShowInTheirFields) {
+    HullData data = box_hull_data();
+    data.half_breadths[3] = "1.0E10"; // station 3
+    data.half_breadths[4] = "1234567890.";
+    data.particulars[0] = "0."; // zero draught: KB and GM are NaN
+    data.particulars[1] = "-1.0E9";
+    prepare(data_file(data));
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, "");
+    const std::string text = report();
+    EXPECT_NE(text.find("\r\n" + DISPLACEMENT + "*********\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n              3**************\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n              41234567936.000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n" + KB + " NaN     \r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n" + GM + " NaN     \r\n"), std::string::npos);
+}
+
+TEST_F(Program, ZeroHalfBreadthsGiveInfiniteResults) {
+    HullData data = box_hull_data();
+    data.half_breadths.fill("");
+    prepare(data_file(data));
+    ASSERT_EQ(run_program(dir.path()).exit_status, 0);
+    const std::string text = report();
+    EXPECT_NE(text.find(AREA + "    0.000\r\n" + KB + "*********\r\n" + BM + "    0.000\r\n" + GM +
+                        "*********\r\n"),
+              std::string::npos);
+}
+
+// --- Files ----------------------------------------------------------------------
+
+TEST_F(Program, MissingDataFileIsNotFoundAndTheReportIsUntouched) {
+    write_file(report_path, OLD_REPORT);
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 29);
+    EXPECT_EQ(result.standard_error, "tervox: No such file or directory\n" +
+                                         diagnostic(29, "file not found", 5, data_path));
+    EXPECT_EQ(report(), OLD_REPORT);
+}
+
+TEST_F(Program, MissingReportIsNotFoundAndNotCreated) {
+    write_file(data_path, data_file(box_hull_data()));
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 29);
+    EXPECT_EQ(result.standard_error, "tervox: No such file or directory\n" +
+                                         diagnostic(29, "file not found", 9, report_path));
+    EXPECT_FALSE(file_exists(report_path));
+}
+
+TEST_F(Program, ADirectoryInPlaceOfTheDataFileIsRefused) {
+    std::filesystem::create_directory(data_path);
+    write_file(report_path, OLD_REPORT);
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 9);
+    EXPECT_EQ(result.standard_error,
+              "tervox: Is a directory\n" +
+                  diagnostic(9, "permission to access file denied", 5, data_path));
+}
+
+// Permissions are checked by an unprivileged user: root may write anything.
+TEST_F(Program, AReadOnlyReportFailsAtTheFirstWriteAndStaysUnchanged) {
+    prepare(data_file(box_hull_data()));
+    ::chmod(report_path.c_str(), 0444);
+    ::chmod(data_path.c_str(), 0444); // a read-only data file is fine
+    const ProgramResult result = run_program(dir.path(), UNPRIVILEGED);
+    EXPECT_EQ(result.exit_status, 47);
+    EXPECT_EQ(result.standard_error, diagnostic(47, "write to READONLY file", 9, report_path));
+    EXPECT_EQ(report(), OLD_REPORT);
+}
+
+TEST_F(Program, AReadOnlyDataFileIsReadNormally) {
+    prepare(data_file(box_hull_data()));
+    ::chmod(data_path.c_str(), 0444);
+    ::chmod(report_path.c_str(), 0666);
+    const ProgramResult result = run_program(dir.path(), UNPRIVILEGED);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(report(), box_report());
+}
+
+TEST_F(Program, AFileThatCannotBeReadAtAllIsPermissionDenied) {
+    prepare(data_file(box_hull_data()));
+    ::chmod(data_path.c_str(), 0000);
+    const ProgramResult result = run_program(dir.path(), UNPRIVILEGED);
+    EXPECT_EQ(result.exit_status, 9);
+    EXPECT_EQ(result.standard_error,
+              "tervox: Permission denied\n" +
+                  diagnostic(9, "permission to access file denied", 5, data_path));
+    EXPECT_EQ(report(), OLD_REPORT);
+}
+
+TEST_F(Program, AFullDeviceAsReportIsAWriteError) {
+    write_file(data_path, data_file(box_hull_data()));
+    std::filesystem::create_symlink("/dev/full", report_path);
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 38);
+    EXPECT_EQ(result.standard_error, "tervox: No space left on device\n" +
+                                         diagnostic(38, "error during write", 9, report_path));
+}
+
+// Another run (or program) holding the data file: the second run stops.
+TEST_F(Program, AFileLockedByAnotherProcessIsAnOpenFailure) {
+    prepare(data_file(box_hull_data()));
+    const int holder = ::open(data_path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const ProgramResult result = run_program(dir.path());
+    ::close(holder);
+    EXPECT_EQ(result.exit_status, 30);
+    EXPECT_EQ(result.standard_error, "tervox: Resource temporarily unavailable\n" +
+                                         diagnostic(30, "open failure", 5, data_path));
+    EXPECT_EQ(report(), OLD_REPORT);
+}
+
+// The absolute name is shown while it has at most 255 bytes.
+TEST_F(Program, DiagnosticsShowTheAbsoluteNameUpTo255Bytes) {
+    const std::size_t fixed = std::string_view("/tervox.dat").size();
+    for (const std::size_t total : {std::size_t{255}, std::size_t{256}}) {
+        const std::string deep =
+            dir.path() + "/" + std::string(total - fixed - dir.path().size() - 1, 'd');
+        std::filesystem::create_directories(deep);
+        const ProgramResult result = run_program(deep);
+        const std::string shown = total == 255 ? deep + "/tervox.dat" : "tervox.dat";
+        EXPECT_EQ(result.standard_error, "tervox: No such file or directory\n" +
+                                             diagnostic(29, "file not found", 5, shown));
+        std::filesystem::remove_all(deep);
+    }
+}
+
+} // namespace

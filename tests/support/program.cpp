@@ -1,0 +1,84 @@
+#include "support/program.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+namespace {
+
+constexpr const char* PROGRAM_PATH = TERVOX_PROGRAM;
+
+int capture_file() {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) {
+        throw std::runtime_error("tmpfile failed");
+    }
+    return ::dup(::fileno(file)); // the FILE itself is left to the process end
+}
+
+std::string read_all(int fd) {
+    std::string text;
+    ::lseek(fd, 0, SEEK_SET);
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
+RunningProgram start_program(const std::string& directory, const RunOptions& options) {
+    RunningProgram program;
+    program.output_fd = capture_file();
+    program.error_fd = capture_file();
+    program.pid = ::fork();
+    if (program.pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (program.pid == 0) {
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::dup2(program.output_fd, STDOUT_FILENO);
+        ::dup2(program.error_fd, STDERR_FILENO);
+        for (const auto& [name, value] : options.environment) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (options.unprivileged && ::geteuid() == 0) {
+            ::execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534",
+                    "--clear-groups", "--", PROGRAM_PATH, static_cast<char*>(nullptr));
+        } else {
+            ::execl(PROGRAM_PATH, "tervox", static_cast<char*>(nullptr));
+        }
+        ::_exit(127);
+    }
+    return program;
+}
+
+ProgramResult wait_for_program(RunningProgram& program) {
+    int status = 0;
+    while (::waitpid(program.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ProgramResult result;
+    if (WIFEXITED(status)) {
+        result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    result.standard_output = read_all(program.output_fd);
+    result.standard_error = read_all(program.error_fd);
+    program.pid = -1;
+    return result;
+}
+
+} // namespace testing_support

@@ -1,0 +1,42 @@
+// Running the built tervox in a scratch directory, as a user would.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+struct RunOptions {
+    // Run as an unprivileged user: through setpriv as "nobody" when the
+    // tests run as root, directly otherwise (the tests then are unprivileged).
+    bool unprivileged = false;
+    std::vector<std::pair<std::string, std::string>> environment; // added variables
+};
+
+inline const RunOptions UNPRIVILEGED{true, {}};
+
+struct ProgramResult {
+    int exit_status = -1; // the process's exit status, or -1 if a signal killed it
+    int signal = 0;       // the signal that killed it, if one did
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// A started run that has not been waited for.
+struct RunningProgram {
+    pid_t pid = -1;
+    int output_fd = -1;
+    int error_fd = -1;
+};
+
+RunningProgram start_program(const std::string& directory, const RunOptions& options = {});
+ProgramResult wait_for_program(RunningProgram& program);
+
+inline ProgramResult run_program(const std::string& directory, const RunOptions& options = {}) {
+    RunningProgram program = start_program(directory, options);
+    return wait_for_program(program);
+}
+
+} // namespace testing_support
