@@ -1,6 +1,7 @@
 #include "recio/record_input.hpp"
 #include "recio/units.hpp"
 #include "recio/walk.hpp"
+#include "support/memory_limit.hpp"
 #include "support/temp_dir.hpp"
 #include "support/unit_files.hpp"
 
@@ -106,6 +107,21 @@ TEST_F(RecordInput, LongLinesAndLinesAcrossChunksAreWhole) {
         ASSERT_EQ(value, static_cast<float>(k));
     }
     EXPECT_EXIT(skip_record(DATA_UNIT), exits_with_error(24), end_of_file_line());
+}
+
+// An endless line doubles the buffer until memory runs out.
+TEST_F(RecordInput, ALineTooLongForMemoryEndsTheRun) {
+    if (testing_support::ADDRESS_SANITIZER) {
+        GTEST_SKIP() << testing_support::NO_LIMIT_UNDER_ASAN;
+    }
+    EXPECT_EXIT(
+        {
+            testing_support::limit_address_space();
+            open_old(DATA_UNIT, "/dev/zero");
+            skip_record(DATA_UNIT);
+        },
+        exits_with_error(22),
+        "^tervox: severe \\(22\\): input record too long, unit 5, file /dev/zero\n$");
 }
 
 // A pipe delivers a line in pieces. The writer waits until the reader is

@@ -1,6 +1,7 @@
 #include "recio/diagnostics.hpp"
 #include "recio/units.hpp"
 #include "recio/walk.hpp"
+#include "support/memory_limit.hpp"
 #include "support/temp_dir.hpp"
 #include "support/unit_files.hpp"
 
@@ -70,6 +71,26 @@ TEST(WriteWalk, LayoutWithoutFieldsAndValuesLeftEndsTheRun) {
         },
         exits_with_error(60),
         "^tervox: severe \\(60\\): infinite format loop, unit 9, file /.*/report\n$");
+}
+
+TEST(WriteWalk, ARecordThatCannotGetMemoryEndsTheRun) {
+    if (testing_support::ADDRESS_SANITIZER) {
+        GTEST_SKIP() << testing_support::NO_LIMIT_UNDER_ASAN;
+    }
+    testing_support::TempDir dir;
+    const std::string path = dir.file("report");
+    testing_support::write_file(path, "old");
+    constexpr std::array far_column{SkipItem(1 << 30), TextItem("x")};
+    EXPECT_EXIT(
+        {
+            testing_support::limit_address_space();
+            open_old(REPORT_UNIT, path);
+            write_layout(REPORT_UNIT, far_column, {});
+        },
+        exits_with_error(66),
+        "^tervox: severe \\(66\\): output statement overflows record, unit 9, file " + path +
+            "\n$");
+    EXPECT_EQ(testing_support::read_file(path), "old");
 }
 
 class ReadWalk : public ::testing::Test {
