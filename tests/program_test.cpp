@@ -46,16 +46,6 @@ protected:
     }
 };
 
-// Report lines 1 to `count` of the box hull.
-std::string box_report_lines(std::size_t count) {
-    const std::string full = box_report();
-    std::size_t end = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        end = full.find("\r\n", end) + 2;
-    }
-    return full.substr(0, end);
-}
-
 TEST_F(Program, BoxHullWritesTheWholeReportSilently) {
     prepare(data_file(box_hull_data()));
     const ProgramResult result = run_program(dir.path());

@@ -60,4 +60,14 @@ inline std::string box_report() {
     return box_report_echo() + box_report_results();
 }
 
+// Report lines 1 to `count` of the box hull.
+inline std::string box_report_lines(std::size_t count) {
+    const std::string full = box_report();
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        end = full.find("\r\n", end) + 2;
+    }
+    return full.substr(0, end);
+}
+
 } // namespace testing_support

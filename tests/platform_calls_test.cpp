@@ -1,0 +1,154 @@
+// Whole runs under the instrumented platform: the system calls a run makes,
+// and what every one of them does to the run when it fails.
+#include "support/box_report.hpp"
+#include "support/instrumented_platform.hpp"
+#include "support/temp_dir.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace testing_support;
+using instrumented_platform::Call;
+using instrumented_platform::CallRecord;
+using instrumented_platform::ChildRun;
+using instrumented_platform::Plan;
+using instrumented_platform::run_program_in_child;
+
+const std::string OLD_REPORT = "an older report, longer than the new one's first line\r\n";
+
+class PlatformCalls : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void prepare() {
+        write_file(dir.file("tervox.dat"),
+                   read_file(std::string(TERVOX_EXAMPLES) + "/box-hull/tervox.dat"));
+        write_file(dir.file("tervox.out"), OLD_REPORT);
+    }
+
+    std::string report() const { return read_file(dir.file("tervox.out")); }
+};
+
+std::size_t count(const ChildRun& run, Call call, std::int64_t file) {
+    std::size_t n = 0;
+    for (const CallRecord& record : run.calls) {
+        n += record.call == call && (file < 0 || record.file == file) ? 1 : 0;
+    }
+    return n;
+}
+
+// Handles of the data file and the report: the results of the two opens.
+std::pair<std::int64_t, std::int64_t> unit_files(const ChildRun& run) {
+    std::vector<std::int64_t> opened;
+    for (const CallRecord& record : run.calls) {
+        if (record.call == Call::open) {
+            opened.push_back(record.file);
+        }
+    }
+    return {opened.at(0), opened.at(1)};
+}
+
+// One read of the data file, one write per report line, one cut, and
+// nothing on standard error.
+TEST_F(PlatformCalls, ARunReadsOnceAndWritesEachLineOnce) {
+    prepare();
+    const ChildRun run = run_program_in_child(dir.path(), {});
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    const auto [data, report_file] = unit_files(run);
+    EXPECT_EQ(count(run, Call::read, data), 1u);
+    EXPECT_EQ(count(run, Call::read, -1), 1u);
+    EXPECT_EQ(count(run, Call::write, report_file), 34u);
+    EXPECT_EQ(count(run, Call::write, -1), 34u);
+    EXPECT_EQ(count(run, Call::truncate, -1), 1u);
+    EXPECT_EQ(count(run, Call::standard_error, -1), 0u);
+    EXPECT_EQ(report(), box_report());
+}
+
+TEST_F(PlatformCalls, InterruptedSystemCallsAreRetried) {
+    prepare();
+    Plan plan;
+    plan.interrupt_system_calls = true;
+    const ChildRun run = run_program_in_child(dir.path(), plan);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_EQ(report(), box_report());
+}
+
+// The outcome the run must have when call k of an undisturbed run fails.
+struct Expected {
+    int exit_status;
+    std::string standard_error;
+    std::string report;
+};
+
+Expected expected_failure(const ChildRun& baseline, std::size_t failing, const std::string& dir,
+                          int error) {
+    const std::string system_line = "tervox: " + std::string(std::strerror(error)) + "\n";
+    const auto diagnostic = [&](int number, const std::string& text, int unit) {
+        const std::string file = dir + (unit == 5 ? "/tervox.dat" : "/tervox.out");
+        return "tervox: severe (" + std::to_string(number) + "): " + text + ", unit " +
+               std::to_string(unit) + ", file " + file + "\n";
+    };
+    // What happened before the failing call decides which unit it is on and
+    // what the report holds.
+    std::size_t opens = 0;
+    std::size_t closes = 0;
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < failing; ++i) {
+        const Call call = baseline.calls[i].call;
+        opens += call == Call::open ? 1 : 0;
+        closes += call == Call::close ? 1 : 0;
+        lines += call == Call::write ? 1 : 0;
+    }
+    const std::string written = lines == 0 ? OLD_REPORT : box_report_lines(lines);
+    switch (baseline.calls[failing].call) {
+    case Call::absolute_name: // the bare name is used; the run goes on
+        return {0, "", box_report()};
+    case Call::open:
+        return {30, system_line + diagnostic(30, "open failure", opens == 0 ? 5 : 9), OLD_REPORT};
+    case Call::read:
+        return {39, system_line + diagnostic(39, "error during read", 5), written};
+    case Call::write:
+        return {38, system_line + diagnostic(38, "error during write", 9), written};
+    case Call::truncate: // the first line stands over the old content, which stays
+        return {38, system_line + diagnostic(38, "error during write", 9),
+                written + OLD_REPORT.substr(written.size())};
+    case Call::close:
+        return {28,
+                "tervox: severe (28): CLOSE error, unit " + std::to_string(closes == 0 ? 5 : 9) +
+                    ", file \"Unknown\"\n",
+                box_report()};
+    case Call::standard_error:
+        break;
+    }
+    return {};
+}
+
+TEST_F(PlatformCalls, EveryFallibleCallFailsWithItsDiagnostic) {
+    prepare();
+    const ChildRun baseline = run_program_in_child(dir.path(), {});
+    ASSERT_EQ(baseline.exit_status, 0);
+
+    int k = 0;
+    for (std::size_t i = 0; i < baseline.calls.size(); ++i) {
+        if (baseline.calls[i].call == Call::standard_error) {
+            continue;
+        }
+        ++k;
+        TempDir run_dir;
+        write_file(run_dir.file("tervox.dat"), read_file(dir.file("tervox.dat")));
+        write_file(run_dir.file("tervox.out"), OLD_REPORT);
+        const ChildRun run = run_program_in_child(run_dir.path(), {k, EIO, false});
+        const Expected expected = expected_failure(baseline, i, run_dir.path(), EIO);
+        EXPECT_EQ(run.exit_status, expected.exit_status) << "call " << k;
+        EXPECT_EQ(run.standard_error, expected.standard_error) << "call " << k;
+        EXPECT_EQ(read_file(run_dir.file("tervox.out")), expected.report) << "call " << k;
+    }
+    EXPECT_GT(k, 40); // 2 names, 2 opens, 1 read, 34 writes, 1 cut, 2 closes
+}
+
+} // namespace

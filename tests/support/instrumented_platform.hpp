@@ -1,0 +1,44 @@
+// The POSIX platform with a recorder and a fault injector around it, for
+// whole runs in a forked child: it logs every call that touches a file,
+// can make the k-th fallible call fail with a chosen error, and can make
+// read and write system calls report an interruption (EINTR) first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace instrumented_platform {
+
+enum class Call : std::uint8_t {
+    absolute_name, // fails by giving no absolute name
+    open,
+    read,
+    write,
+    truncate,
+    close,
+    standard_error, // not fallible
+};
+
+struct CallRecord {
+    Call call;
+    std::int64_t file; // the handle used or returned, -1 when none
+};
+
+struct Plan {
+    int fail_call = 0;                   // 1-based number of the fallible call that fails; 0: none
+    int error = 0;                       // the error code it fails with
+    bool interrupt_system_calls = false; // every read and write first reports EINTR
+};
+
+struct ChildRun {
+    int exit_status = -1;
+    std::string standard_error;
+    std::vector<CallRecord> calls;
+};
+
+// Runs start_run and the program's run in a forked child, in `directory`,
+// under `plan`, and collects what it did.
+ChildRun run_program_in_child(const std::string& directory, const Plan& plan);
+
+} // namespace instrumented_platform
