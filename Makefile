@@ -6,7 +6,7 @@ JOBS ?= 2
 CMAKE_FLAGS ?=
 RUN_DIR = $(BUILD)/run
 
-.PHONY: all build run test test-sanitize deps format lint clean
+.PHONY: all build run test test-sanitize bench deps format lint clean
 
 all: build
 
@@ -34,8 +34,17 @@ test-sanitize:
 	$(MAKE) test BUILD=$(BUILD)-sanitize BUILD_TYPE=RelWithDebInfo \
 		CMAKE_FLAGS="-DTERVOX_SANITIZE=ON $(CMAKE_FLAGS)"
 
+# Benchmarks: field writer and reader, record splitter, whole runs against
+# /bin/true, and the system calls of a run.
+bench: deps
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF -DTERVOX_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	$(BUILD)-bench/bench/field_bench
+	sh bench/run-vs-true.sh $(BUILD)-bench
+	sh bench/syscalls.sh $(BUILD)-bench
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench

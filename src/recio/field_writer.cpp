@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -226,6 +227,22 @@ std::string asterisks(int w) {
     return std::string(static_cast<std::size_t>(w), '*');
 }
 
+// True when a value of magnitude `magnitude` certainly has w or more integer
+// digits, and so can never fit in w columns with its point: a shortcut past
+// the exact digits of values far too wide (a float is below 10^39).
+bool certainly_too_wide(float magnitude, int w) {
+    constexpr int WIDEST_CHECKED = 39;
+    if (w > WIDEST_CHECKED) {
+        return false;
+    }
+    // 2 * 10^(w-1) as a double is above 10^(w-1) whatever its rounding.
+    double threshold = 2.0;
+    for (int i = 1; i < w; ++i) {
+        threshold *= 10.0;
+    }
+    return static_cast<double>(magnitude) >= threshold;
+}
+
 // Rule F: zero and normal values.
 std::string fixed_text(bool negative, std::uint32_t significand, int exponent, int w, int d) {
     const int places = d < MAX_EXACT_FRACTION_DIGITS ? d : MAX_EXACT_FRACTION_DIGITS;
@@ -311,6 +328,9 @@ std::string format_real_field(float value, int w, int d) {
             return subnormal_text(w, d);
         }
         return fixed_text(negative, 0, 0, w, d);
+    }
+    if (d >= w || certainly_too_wide(std::fabs(value), w)) {
+        return asterisks(w); // the point and d digits, or the integer digits, fill w
     }
     return fixed_text(negative, fraction | IMPLICIT_BIT,
                       static_cast<int>(biased_exponent) - EXPONENT_BIAS, w, d);
