@@ -6,7 +6,9 @@ JOBS ?= 2
 CMAKE_FLAGS ?=
 RUN_DIR = $(BUILD)/run
 
-.PHONY: all build run test test-sanitize bench deps format lint clean
+PREFIX ?= /usr/local
+
+.PHONY: all build run test test-sanitize verify bench fuzz valgrind lint install package deps format clean
 
 all: build
 
@@ -27,7 +29,11 @@ run: build
 	iconv -f CP932 -t UTF-8 $(RUN_DIR)/tervox.out
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --label-exclude exhaustive
+
+# Every float through the report's fields (minutes, both cores).
+verify: build
+	ctest --test-dir $(BUILD) --verbose --label-regex exhaustive
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
@@ -43,8 +49,47 @@ bench: deps
 	sh bench/run-vs-true.sh $(BUILD)-bench
 	sh bench/syscalls.sh $(BUILD)-bench
 
+# Installs bin/tervox, the manual page and the examples under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Static analysis of the program's sources: clang-tidy with .clang-tidy and
+# cppcheck; each runs when it is installed.
+lint: build
+	@if command -v clang-tidy >/dev/null 2>&1; then \
+		clang-tidy -p $(BUILD) --quiet $$(git ls-files 'src/*.cpp') && echo "clang-tidy: clean"; \
+	else echo "clang-tidy: not installed"; fi
+	@if command -v cppcheck >/dev/null 2>&1; then \
+		cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ -I src \
+			--enable=warning,style,performance,portability --inline-suppr \
+			--suppress=missingIncludeSystem src && echo "cppcheck: clean"; \
+	else echo "cppcheck: not installed"; fi
+
+# libFuzzer harnesses (clang), each run for FUZZ_SECONDS from the seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	for harness in convert records run; do \
+		mkdir -p $(BUILD)-fuzz/corpus/$$harness && \
+		$(BUILD)-fuzz/tests/fuzz/$${harness}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+			-print_final_stats=1 $(BUILD)-fuzz/corpus/$$harness tests/fuzz/corpus/$$harness \
+			|| exit 1; \
+	done
+
+# Memcheck on a complete, a failed and an interrupted run of a dynamically
+# linked build.
+valgrind: deps
+	cmake -S . -B $(BUILD)-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_TESTS=OFF -DTERVOX_STATIC=OFF
+	cmake --build $(BUILD)-valgrind -j $(JOBS) --target tervox
+	sh scripts/valgrind-runs.sh $(BUILD)-valgrind/src/tervox
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-valgrind

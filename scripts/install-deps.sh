@@ -1,19 +1,34 @@
 #!/bin/sh
-# Installs the build and test tools that a fresh Debian machine lacks: cmake,
-# g++, make, GoogleTest. Installs nothing that is already there.
+# Installs what a fresh Debian machine lacks, and nothing that is already
+# there: the tools to build and test tervox, and with --ci also those of the
+# fuzz and memcheck runs (clang with its sanitizer runtimes, valgrind).
 set -eu
 missing=""
-command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
-command -v g++ >/dev/null 2>&1 || missing="$missing g++"
-command -v make >/dev/null 2>&1 || missing="$missing make"
-command -v iconv >/dev/null 2>&1 || missing="$missing libc-bin"
-command -v setpriv >/dev/null 2>&1 || missing="$missing util-linux"
-[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+need() { # need COMMAND_OR_FILE PACKAGE
+    if [ "${1#/}" != "$1" ]; then
+        [ -e "$1" ] || missing="$missing $2"
+    else
+        command -v "$1" >/dev/null 2>&1 || missing="$missing $2"
+    fi
+}
+need cmake cmake
+need g++ g++
+need make make
+need iconv libc-bin
+need setpriv util-linux
+need groff groff-base
+need dpkg-deb dpkg
+need /usr/include/gtest/gtest.h libgtest-dev
+if [ "${1:-}" = "--ci" ]; then
+    need clang++ clang
+    need valgrind valgrind
+    [ -n "$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] ||
+        missing="$missing libclang-rt-dev"
+fi
 [ -z "$missing" ] && exit 0
 
 echo "installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
-else
-    sudo apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
-fi
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing

@@ -64,15 +64,6 @@ TEST_F(Program, BundledExampleGivesItsExpectedReport) {
     EXPECT_EQ(report(), box_report());
 }
 
-TEST_F(Program, AllOnesHull) {
-    prepare(data_file(all_ones_data()));
-    ASSERT_EQ(run_program(dir.path()).exit_status, 0);
-    const std::string text = report();
-    EXPECT_NE(text.find(AREA + "   15.333\r\n" + KB + "    0.812\r\n" + BM + "    5.239\r\n" + GM +
-                        "    5.051\r\n"),
-              std::string::npos);
-}
-
 // The same report from CR LF line ends, from further records after record
 // 102, and from values written with blanks, comments and exponents.
 TEST_F(Program, EquivalentDataFilesGiveTheSameReport) {
@@ -266,6 +257,44 @@ TEST_F(Program, DiagnosticsShowTheAbsoluteNameUpTo255Bytes) {
                                              diagnostic(29, "file not found", 5, shown));
         std::filesystem::remove_all(deep);
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// Every bundled example reproduces its expected report byte for byte.
+class Example : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Example, GivesItsExpectedReport) {
+    const std::string example = std::string(TERVOX_EXAMPLES) + "/" + GetParam() + "/";
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), read_file(example + "tervox.dat"));
+    write_file(dir.file("tervox.out"), "");
+    const ProgramResult result = run_program(dir.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(read_file(dir.file("tervox.out")), read_file(example + "expected.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, Example,
+                         ::testing::Values("box-hull", "all-ones", "wigley", "naval-architect",
+                                           "template"));
+
+// Simpson's rule is exact for the Wigley hull's parabolic waterline: the
+// area is 2/3 L B = 666.667 to the printed digits.
+TEST(WigleyExample, AreaIsTwoThirdsOfLengthTimesBeam) {
+    const std::string report = read_file(std::string(TERVOX_EXAMPLES) + "/wigley/expected.out");
+    EXPECT_NE(report.find(AREA + "  666.667\r\n"), std::string::npos);
+}
+
+TEST(AllOnesExample, ShowsTheResultsWorkedOutByHand) {
+    const std::string report = read_file(std::string(TERVOX_EXAMPLES) + "/all-ones/expected.out");
+    EXPECT_NE(report.find(AREA + "   15.333\r\n" + KB + "    0.812\r\n" + BM + "    5.239\r\n" +
+                          GM + "    5.051\r\n"),
+              std::string::npos);
 }
 
 } // namespace

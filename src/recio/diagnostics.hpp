@@ -2,6 +2,7 @@
 // the division self-check, and the numbered diagnostics that end a run.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -82,18 +83,19 @@ constexpr std::uint32_t exit_code(const CatalogRow& row) {
 }
 
 constexpr const CatalogRow& catalog_row(Error number) {
-    for (const CatalogRow& row : ERROR_CATALOG) {
-        if (row.number == number) {
-            return row;
-        }
-    }
-    return ERROR_CATALOG.back(); // unreachable: every Error has a row
+    const auto* row = std::find_if(ERROR_CATALOG.begin(), ERROR_CATALOG.end(),
+                                   [number](const CatalogRow& r) { return r.number == number; });
+    return row != ERROR_CATALOG.end() ? *row : ERROR_CATALOG.back(); // every Error has a row
 }
 
-// One value for a placeholder of a catalog text.
+// One value for a placeholder of a catalog text; implicit, so that the
+// arguments read {unit.number, unit.name()}.
 struct DiagnosticArgument {
+    // cppcheck-suppress noExplicitConstructor
     constexpr DiagnosticArgument(std::int32_t value) : is_text(false), number(value) {}
+    // cppcheck-suppress noExplicitConstructor
     constexpr DiagnosticArgument(std::string_view value) : is_text(true), text(value) {}
+    // cppcheck-suppress noExplicitConstructor
     constexpr DiagnosticArgument(const char* value) : is_text(true), text(value) {}
 
     bool is_text;

@@ -273,6 +273,7 @@ std::string fixed_text(bool negative, std::uint32_t significand, int exponent, i
     const std::string_view digits = rounded.view();
     text += digits.substr(0, integer_digits);
     text += '.';
+    // cppcheck-suppress knownConditionTrueFalse ; true for small values with d > 0
     if (rounded.size < fraction) {
         text.append(fraction - rounded.size, '0');
     }

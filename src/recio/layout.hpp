@@ -2,6 +2,7 @@
 // program is written or read, column by column and record by record.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,18 +44,17 @@ constexpr LayoutItem IntegerField(int width) {
 using RecordLayout = std::span<const LayoutItem>;
 
 constexpr bool has_field_item(RecordLayout layout) {
-    for (const LayoutItem& item : layout) {
-        if (item.is_field()) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(layout.begin(), layout.end(),
+                       [](const LayoutItem& item) { return item.is_field(); });
 }
 
 // One element of the value list of a write: a real for a RealField, a 32-bit
-// integer for an IntegerField.
+// integer for an IntegerField. Implicit, so that a value list reads
+// {station, half_breadth}.
 struct FieldValue {
+    // cppcheck-suppress noExplicitConstructor
     constexpr FieldValue(float value) : is_integer(false), real(value) {}
+    // cppcheck-suppress noExplicitConstructor
     constexpr FieldValue(std::int32_t value) : is_integer(true), integer(value) {}
 
     bool is_integer;

@@ -163,6 +163,7 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
         length = capacity - 1;
     }
     std::memcpy(out, text, length);
+    out[length] = '\0';
     return length;
 }
 

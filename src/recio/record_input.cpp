@@ -71,8 +71,8 @@ void read_record(Unit& unit) {
     deliver(unit, unit.unread_start, static_cast<std::size_t>(line_feed - unread));
 }
 
-void skip_record(std::int32_t number) {
-    Unit& unit = connected_unit(number);
+void skip_record(std::int32_t unit_number) {
+    Unit& unit = connected_unit(unit_number);
     const UnitInUse in_use(unit);
     read_record(unit);
 }

@@ -19,6 +19,6 @@ struct Unit;
 void read_record(Unit& unit);
 
 // Reads one record of the unit and ignores it, whatever its length.
-void skip_record(std::int32_t unit);
+void skip_record(std::int32_t unit_number);
 
 } // namespace recio

@@ -79,9 +79,9 @@ std::size_t resolve_file_name(std::string_view given, char* out) {
     return given.size();
 }
 
-void open_old(std::int32_t number, std::string_view file_name) {
-    Unit& unit = claim_unit(number);
-    unit.number = number;
+void open_old(std::int32_t unit_number, std::string_view file_name) {
+    Unit& unit = claim_unit(unit_number);
+    unit.number = unit_number;
     unit.file_name_size = resolve_file_name(file_name, unit.file_name);
     unit.last_system_error = 0;
 
@@ -114,8 +114,8 @@ void open_old(std::int32_t number, std::string_view file_name) {
     unit.capacity = RECORD_ALLOCATION;
 }
 
-Unit& connected_unit(std::int32_t number) {
-    Unit* unit = find_connected(number);
+Unit& connected_unit(std::int32_t unit_number) {
+    Unit* unit = find_connected(unit_number);
     if (unit == nullptr) {
         std::abort(); // every read and write follows a successful open_old
     }

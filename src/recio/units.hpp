@@ -59,14 +59,14 @@ struct Unit {
 // The name is trimmed (leading blanks; trailing blanks and NULs) and made
 // absolute; that absolute name, if shorter than 256 bytes, is what every
 // diagnostic shows. A failure ends the run with error 29, 9, 42, 43 or 30.
-void open_old(std::int32_t unit, std::string_view file_name);
+void open_old(std::int32_t unit_number, std::string_view file_name);
 
 // The name open_old opens and shows for `given`: writes it and a NUL to `out`
 // (MAX_NAME_BYTES + 1 bytes) and returns its length.
 std::size_t resolve_file_name(std::string_view given, char* out);
 
 // The connected unit with this number. Precondition: open_old succeeded.
-Unit& connected_unit(std::int32_t unit);
+Unit& connected_unit(std::int32_t unit_number);
 
 // Writes columns 1 to `length` of the unit's record buffer and CR LF in one
 // platform write; the first record written to a regular file cuts the file

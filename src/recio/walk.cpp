@@ -69,9 +69,9 @@ std::string field_text(const LayoutItem& item, const FieldValue& value) {
 
 } // namespace
 
-void write_layout(std::int32_t number, RecordLayout layout,
+void write_layout(std::int32_t unit_number, RecordLayout layout,
                   std::initializer_list<FieldValue> values) {
-    Unit& unit = connected_unit(number);
+    Unit& unit = connected_unit(unit_number);
     const UnitInUse in_use(unit);
     if (unit.read_only) {
         io_failure(unit, Error::write_to_read_only);
@@ -111,8 +111,9 @@ void write_layout(std::int32_t number, RecordLayout layout,
     write_record(unit, unit.record_length);
 }
 
-void read_layout(std::int32_t number, RecordLayout layout, std::initializer_list<float*> targets) {
-    Unit& unit = connected_unit(number);
+void read_layout(std::int32_t unit_number, RecordLayout layout,
+                 std::initializer_list<float*> targets) {
+    Unit& unit = connected_unit(unit_number);
     const UnitInUse in_use(unit);
     read_record(unit);
     float* const* target = targets.begin();

@@ -18,12 +18,14 @@ namespace recio {
 // A read-only unit ends the run with error 47 before anything is written;
 // a layout without fields that has values left, with error 60.
 // Precondition: each value has the type of the field it meets.
-void write_layout(std::int32_t unit, RecordLayout layout, std::initializer_list<FieldValue> values);
+void write_layout(std::int32_t unit_number, RecordLayout layout,
+                  std::initializer_list<FieldValue> values);
 
 // Reads one or more records of `unit` through `layout` into `targets`. Every
 // call starts with a new record, so with [NextRecordItem, RealField(12,6)]
 // one call takes two records and reads columns 1 to 12 of the second.
 // Precondition: the layout holds only NextRecordItem, SkipItem and RealField.
-void read_layout(std::int32_t unit, RecordLayout layout, std::initializer_list<float*> targets);
+void read_layout(std::int32_t unit_number, RecordLayout layout,
+                 std::initializer_list<float*> targets);
 
 } // namespace recio

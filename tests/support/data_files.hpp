@@ -22,14 +22,6 @@ inline HullData box_hull_data() {
     return data;
 }
 
-inline HullData all_ones_data() {
-    HullData data;
-    data.particulars.fill("1.");
-    data.half_breadths.fill("1.");
-    data.multipliers.fill("1.");
-    return data;
-}
-
 // Records 1 to 102: a caption record above every value, and the two
 // skipped records 9 and 56.
 inline std::vector<std::string> data_records(const HullData& data) {

@@ -1,0 +1,155 @@
+#include "fuzz/memory_platform.hpp"
+
+#include "recio/platform.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace memory_platform {
+namespace {
+
+constexpr std::string_view DIRECTORY = "/fuzz/";
+constexpr recio::platform::FileHandle FIRST_HANDLE = 100;
+
+bool line_by_line = false;
+std::vector<MemoryFile*> open_files;
+
+MemoryFile* file_of(recio::platform::FileHandle handle) {
+    const auto index = static_cast<std::size_t>(handle - FIRST_HANDLE);
+    return index < open_files.size() ? open_files[index] : nullptr;
+}
+
+} // namespace
+
+std::map<std::string, MemoryFile>& files() {
+    static std::map<std::string, MemoryFile> all;
+    return all;
+}
+
+void deliver_line_by_line(bool on) {
+    line_by_line = on;
+}
+
+std::string& standard_error() {
+    static std::string text;
+    return text;
+}
+
+void reset() {
+    files().clear();
+    open_files.clear();
+    standard_error().clear();
+    line_by_line = false;
+}
+
+std::string resolved(const std::string& name) {
+    return std::string(DIRECTORY) + name;
+}
+
+} // namespace memory_platform
+
+namespace recio::platform {
+
+using memory_platform::files;
+
+OpenResult open_existing(const char* name, Access) {
+    const auto found = files().find(name);
+    if (found == files().end()) {
+        return {-1, ENOENT};
+    }
+    found->second.position = 0;
+    memory_platform::open_files.push_back(&found->second);
+    return {memory_platform::FIRST_HANDLE +
+                static_cast<FileHandle>(memory_platform::open_files.size() - 1),
+            0};
+}
+
+OpenFailure classify_open_error(std::int32_t error) {
+    return error == ENOENT ? OpenFailure::not_found : OpenFailure::other;
+}
+
+bool write_access_denied(std::int32_t) {
+    return false;
+}
+
+std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity) {
+    const std::string full = memory_platform::resolved(std::string(name));
+    if (full.size() >= capacity) {
+        return 0;
+    }
+    std::memcpy(out, full.c_str(), full.size() + 1);
+    return full.size();
+}
+
+bool is_regular_file(FileHandle) {
+    return true;
+}
+
+bool is_standard_stream(FileHandle) {
+    return false;
+}
+
+ReadResult read_file(FileHandle handle, char* destination, std::size_t count) {
+    memory_platform::MemoryFile& file = *memory_platform::file_of(handle);
+    std::size_t n = std::min(count, file.content.size() - file.position);
+    if (memory_platform::line_by_line) {
+        const std::size_t line_feed = file.content.find('\n', file.position);
+        if (line_feed != std::string::npos) {
+            n = std::min(n, line_feed + 1 - file.position);
+        }
+    }
+    std::memcpy(destination, file.content.data() + file.position, n);
+    file.position += n;
+    return {n, 0};
+}
+
+bool is_end_of_file_error(std::int32_t) {
+    return false;
+}
+
+std::int32_t write_file(FileHandle handle, const char* bytes, std::size_t count) {
+    memory_platform::MemoryFile& file = *memory_platform::file_of(handle);
+    file.content.replace(file.position, std::min(count, file.content.size() - file.position), bytes,
+                         count);
+    file.position += count;
+    return 0;
+}
+
+std::int32_t truncate_file_here(FileHandle handle) {
+    memory_platform::MemoryFile& file = *memory_platform::file_of(handle);
+    file.content.resize(file.position);
+    return 0;
+}
+
+std::int32_t close_file(FileHandle) {
+    return 0;
+}
+
+std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
+    const std::size_t n = std::min(std::strlen(std::strerror(error)), capacity - 1);
+    std::memcpy(out, std::strerror(error), n);
+    return n;
+}
+
+void secure_standard_streams() {}
+
+void write_standard_error(const char* bytes, std::size_t count) {
+    memory_platform::standard_error().append(bytes, count);
+}
+
+const char* environment_variable(const char*) {
+    return nullptr;
+}
+
+void exit_process(std::uint32_t status) {
+    throw memory_platform::RunEnded{status};
+}
+
+const std::uint32_t INTERRUPTED_EXIT_STATUS = 130;
+
+void watch_console_events(void (*)(ConsoleEvent)) {}
+
+void prepare_floating_point() {}
+
+} // namespace recio::platform
