@@ -8,7 +8,7 @@ RUN_DIR = $(BUILD)/run
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize verify bench fuzz valgrind lint install package deps format clean
+.PHONY: all build run test test-sanitize test-windows windows verify bench fuzz valgrind lint install package deps format clean
 
 all: build
 
@@ -30,6 +30,17 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --label-exclude exhaustive
+
+# tervox.exe for 64-bit Windows (static, system DLLs only), cross-built with
+# mingw-w64; its tests run under Wine.
+windows:
+	sh scripts/install-deps.sh --windows
+	cmake -S . -B $(BUILD)-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-windows -j $(JOBS)
+
+test-windows: windows
+	ctest --test-dir $(BUILD)-windows --output-on-failure
 
 # Every float through the report's fields (minutes, both cores).
 verify: build
@@ -92,4 +103,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-valgrind
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-valgrind $(BUILD)-windows

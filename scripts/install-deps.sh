@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what a fresh Debian machine lacks, and nothing that is already
 # there: the tools to build and test tervox, and with --ci also those of the
-# fuzz and memcheck runs (clang with its sanitizer runtimes, valgrind).
+# fuzz and memcheck runs (clang with its sanitizer runtimes, valgrind) and of
+# the Windows build; with --windows only what the Windows build adds
+# (mingw-w64, Wine, GoogleTest's sources).
 set -eu
 missing=""
 need() { # need COMMAND_OR_FILE PACKAGE
@@ -19,6 +21,11 @@ need setpriv util-linux
 need groff groff-base
 need dpkg-deb dpkg
 need /usr/include/gtest/gtest.h libgtest-dev
+if [ "${1:-}" = "--ci" ] || [ "${1:-}" = "--windows" ]; then
+    need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+    need wine wine64
+    need /usr/src/googletest/CMakeLists.txt googletest
+fi
 if [ "${1:-}" = "--ci" ]; then
     need clang++ clang
     need valgrind valgrind

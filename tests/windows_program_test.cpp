@@ -1,0 +1,192 @@
+// tervox.exe on Windows (under Wine in CI): the same report as on Linux, and
+// the diagnostics of the Windows platform with the system's own texts and the
+// full 32-bit exit codes.
+#include "support/temp_dir.hpp"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+using namespace testing_support;
+
+// A path of the build machine, as Windows (Wine's drive Z:) sees it.
+std::string host_path(const std::string& path) {
+    return !path.empty() && path.front() == '/' ? "Z:" + path : path;
+}
+
+const std::string PROGRAM = host_path(TERVOX_PROGRAM);
+const std::string EXAMPLES = host_path(TERVOX_EXAMPLES);
+
+struct WindowsRun {
+    std::uint32_t exit_code = 0xFFFFFFFFu;
+    std::string standard_output;
+    std::string standard_error;
+};
+
+HANDLE inheritable_file(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts tervox.exe in `directory` and waits for it.
+WindowsRun run_program(const std::string& directory) {
+    TempDir captures;
+    const HANDLE output = inheritable_file(captures.file("stdout"));
+    const HANDLE error = inheritable_file(captures.file("stderr"));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process{};
+    std::string command_line = "\"" + PROGRAM + "\"";
+    WindowsRun run;
+    if (::CreateProcessA(PROGRAM.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         directory.c_str(), &startup, &process)) {
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.hProcess, &code);
+        run.exit_code = code;
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    ::CloseHandle(output);
+    ::CloseHandle(error);
+    run.standard_output = read_file(captures.file("stdout"));
+    run.standard_error = read_file(captures.file("stderr"));
+    return run;
+}
+
+// The system's text for an error code, as FormatMessage gives it.
+std::string system_text(DWORD code) {
+    char text[512];
+    DWORD size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof text, nullptr);
+    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r')) {
+        --size;
+    }
+    return std::string(text, size);
+}
+
+// The absolute name tervox shows for a file.
+std::string full_name(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD size = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return std::string(full, size);
+}
+
+class WindowsProgram : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string data = dir.file("tervox.dat");
+    std::string report = dir.file("tervox.out");
+    const std::string old_report = "older report\r\n";
+
+    void prepare() {
+        write_file(data, read_file(EXAMPLES + "/box-hull/tervox.dat"));
+        write_file(report, old_report);
+    }
+
+    std::string diagnostic(int number, const std::string& text, int unit,
+                           const std::string& path) const {
+        return "tervox: severe (" + std::to_string(number) + "): " + text + ", unit " +
+               std::to_string(unit) + ", file " + full_name(path) + "\n";
+    }
+};
+
+TEST_F(WindowsProgram, BoxHullReportIsTheLinuxOneByteForByte) {
+    prepare();
+    const WindowsRun run = run_program(dir.path());
+    EXPECT_EQ(run.exit_code, 0u);
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(read_file(report), read_file(EXAMPLES + "/box-hull/expected.out"));
+}
+
+TEST_F(WindowsProgram, EveryExampleGivesItsLinuxReport) {
+    for (const char* example : {"all-ones", "wigley", "naval-architect", "template"}) {
+        write_file(data, read_file(EXAMPLES + "/" + example + "/tervox.dat"));
+        write_file(report, "");
+        EXPECT_EQ(run_program(dir.path()).exit_code, 0u) << example;
+        EXPECT_EQ(read_file(report), read_file(EXAMPLES + "/" + example + "/expected.out"))
+            << example;
+    }
+}
+
+TEST_F(WindowsProgram, MissingDataFileIsNotFound) {
+    write_file(report, old_report);
+    const WindowsRun run = run_program(dir.path());
+    EXPECT_EQ(run.exit_code, 0xC000001Du);
+    EXPECT_EQ(run.standard_error, "tervox: " + system_text(ERROR_FILE_NOT_FOUND) + "\n" +
+                                      diagnostic(29, "file not found", 5, data));
+    EXPECT_EQ(read_file(report), old_report);
+}
+
+TEST_F(WindowsProgram, ADirectoryInPlaceOfTheDataFileIsAccessDenied) {
+    ASSERT_TRUE(::CreateDirectoryA(data.c_str(), nullptr));
+    write_file(report, old_report);
+    const WindowsRun run = run_program(dir.path());
+    EXPECT_EQ(run.exit_code, 0xC0000009u);
+    EXPECT_EQ(run.standard_error, "tervox: " + system_text(ERROR_ACCESS_DENIED) + "\n" +
+                                      diagnostic(9, "permission to access file denied", 5, data));
+}
+
+TEST_F(WindowsProgram, AReadOnlyReportFailsAtTheFirstWrite) {
+    prepare();
+    ASSERT_TRUE(::SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_READONLY));
+    const WindowsRun run = run_program(dir.path());
+    ::SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(run.exit_code, 0xC000002Fu);
+    EXPECT_EQ(run.standard_error, diagnostic(47, "write to READONLY file", 9, report));
+    EXPECT_EQ(read_file(report), old_report);
+}
+
+// A report that another program holds without letting others write to it.
+TEST_F(WindowsProgram, AReportHeldByAnotherProgramIsASharingViolation) {
+    prepare();
+    const HANDLE holder = ::CreateFileA(report.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const WindowsRun run = run_program(dir.path());
+    ::CloseHandle(holder);
+    EXPECT_EQ(run.exit_code, 0xC000001Eu);
+    EXPECT_EQ(run.standard_error, "tervox: " + system_text(ERROR_SHARING_VIOLATION) + "\n" +
+                                      diagnostic(30, "open failure", 9, report));
+    EXPECT_EQ(read_file(report), old_report);
+}
+
+TEST_F(WindowsProgram, AnUnreadableValueIsAConversionError) {
+    prepare();
+    std::string text = read_file(data);
+    text.replace(text.find("         4.0"), 12, "   4.0 x    ");
+    write_file(data, text);
+    const WindowsRun run = run_program(dir.path());
+    EXPECT_EQ(run.exit_code, 0xC0000040u);
+    EXPECT_EQ(run.standard_error, diagnostic(64, "input conversion error", 5, data));
+    EXPECT_EQ(read_file(report), old_report);
+}
+
+} // namespace
+
+namespace {
+
+// Console control events need a console to travel through. Under Wine, a
+// program started outside a Wine console has none: GenerateConsoleCtrlEvent
+// fails there with error 12, so no event can reach tervox.exe.
+TEST(WindowsConsoleEvents, AreDeliveredThroughTheConsole) {
+    DWORD mode = 0;
+    if (!::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode)) {
+        GTEST_SKIP() << "Wine gap, console events: this process has no console, and Wine's "
+                        "GenerateConsoleCtrlEvent fails with error 12 without one, so the "
+                        "control-C, control-BREAK and menu-CLOSE events cannot be delivered";
+    }
+    ADD_FAILURE() << "a console is present: deliver an event to a run of tervox.exe here";
+}
+
+} // namespace
