@@ -1,19 +1,28 @@
 #!/bin/sh
-# Runs a command as the unprivileged user "nobody" when started as root, with
-# a Wine prefix of its own: Wine keeps a file's read-only attribute in its
-# Unix permission bits, which root would write through. Started by another
-# user, the command runs as it is.
-# Usage: run_unprivileged.sh COMMAND [ARGUMENT ...]
+# Runs the Windows end-to-end tests under Wine as the unprivileged user
+# "nobody" when started as root: Wine keeps a file's read-only attribute in
+# its Unix permission bits, which root would write through. The test
+# program, tervox.exe and the examples are copied into a scratch home of that
+# user (the build tree may lie where it cannot reach), with a Wine prefix of
+# its own. Started by another user, the tests run where they are.
+# Usage: run_unprivileged.sh EMULATOR TEST_PROGRAM TERVOX_EXE EXAMPLES_DIR
 set -eu
+emulator=$1 tests=$2 program=$3 examples=$4
 if [ "$(id -u)" -ne 0 ]; then
-    exec "$@"
+    exec env TERVOX_PROGRAM="$program" TERVOX_EXAMPLES="$examples" "$emulator" "$tests"
 fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-chown 65534:65534 "$home"
+cp "$tests" "$home/tests.exe"
+cp "$program" "$home/tervox.exe"
+cp -R "$examples" "$home/examples"
+chmod 755 "$home"
+chown -R 65534:65534 "$home"
 set +e
 setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env HOME="$home" WINEPREFIX="$home/wine" WINEDEBUG=-all "$@"
+    env HOME="$home" WINEPREFIX="$home/wine" WINEDEBUG=-all \
+    TERVOX_PROGRAM="$home/tervox.exe" TERVOX_EXAMPLES="$home/examples" \
+    "$emulator" "$home/tests.exe"
 status=$?
 set -e
 exit $status

@@ -4,6 +4,7 @@
 #include "support/temp_dir.hpp"
 
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
@@ -17,8 +18,15 @@ std::string host_path(const std::string& path) {
     return !path.empty() && path.front() == '/' ? "Z:" + path : path;
 }
 
-const std::string PROGRAM = host_path(TERVOX_PROGRAM);
-const std::string EXAMPLES = host_path(TERVOX_EXAMPLES);
+// Where the program and the examples are: given by the environment when the
+// tests run from copies, otherwise where the build left them.
+std::string configured(const char* variable, const char* built_in) {
+    const char* value = std::getenv(variable);
+    return host_path(value != nullptr ? value : built_in);
+}
+
+const std::string PROGRAM = configured("TERVOX_PROGRAM", TERVOX_PROGRAM);
+const std::string EXAMPLES = configured("TERVOX_EXAMPLES", TERVOX_EXAMPLES);
 
 struct WindowsRun {
     std::uint32_t exit_code = 0xFFFFFFFFu;

@@ -29,5 +29,6 @@ set_tests_properties(WindowsUnitTests PROPERTIES ENVIRONMENT "${TERVOX_TEST_ENVI
 # End to end as an unprivileged user: a read-only report must stay read-only.
 add_test(NAME WindowsProgramTests
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/run_unprivileged.sh
-                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_program_tests>)
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_program_tests>
+                 $<TARGET_FILE:tervox> ${PROJECT_SOURCE_DIR}/examples)
 add_subdirectory(fuzz)

@@ -1,8 +1,11 @@
 #include "support/program.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,12 +38,30 @@ std::string read_all(int fd) {
     return text;
 }
 
+// The program as an unprivileged user can run it: a copy in a scratch
+// folder, since the build tree may lie where that user cannot reach.
+const std::string& unprivileged_program() {
+    static const std::string copy = [] {
+        static TempDir folder;
+        const std::string path = folder.file("tervox");
+        std::filesystem::copy_file(PROGRAM_PATH, path);
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
+        return path;
+    }();
+    return copy;
+}
+
 } // namespace
 
 RunningProgram start_program(const std::string& directory, const RunOptions& options) {
     RunningProgram program;
     program.output_fd = capture_file();
     program.error_fd = capture_file();
+    const bool as_nobody = options.unprivileged && ::geteuid() == 0;
+    const std::string program_path = as_nobody ? unprivileged_program() : PROGRAM_PATH;
     program.pid = ::fork();
     if (program.pid < 0) {
         throw std::runtime_error("fork failed");
@@ -54,11 +75,11 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
         for (const auto& [name, value] : options.environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
-        if (options.unprivileged && ::geteuid() == 0) {
+        if (as_nobody) {
             ::execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534",
-                    "--clear-groups", "--", PROGRAM_PATH, static_cast<char*>(nullptr));
+                    "--clear-groups", "--", program_path.c_str(), static_cast<char*>(nullptr));
         } else {
-            ::execl(PROGRAM_PATH, "tervox", static_cast<char*>(nullptr));
+            ::execl(program_path.c_str(), "tervox", static_cast<char*>(nullptr));
         }
         ::_exit(127);
     }
