@@ -1,14 +1,6 @@
 # The tests that run on Windows: the libraries' portable unit tests, the
 # fuzz corpus replays, and tervox.exe end to end. Under a cross build each
 # runs through Wine (CMAKE_CROSSCOMPILING_EMULATOR).
-add_library(test_support STATIC support/temp_dir.cpp)
-target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support PUBLIC GTest::gtest)
-target_compile_definitions(test_support PUBLIC
-    TERVOX_PROGRAM="$<TARGET_FILE:tervox>"
-    TERVOX_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
-add_dependencies(test_support tervox)
-
 add_executable(unit_tests
     diagnostics_test.cpp
     field_reader_test.cpp

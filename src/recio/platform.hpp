@@ -75,7 +75,8 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity);
 // --- Process -----------------------------------------------------------------
 
 // Makes sure the standard streams exist, so that no file the program opens
-// can take their place and receive diagnostics.
+// can take their place and receive diagnostics; and makes a write to a pipe
+// without a reader fail like any other write, instead of ending the process.
 void secure_standard_streams();
 
 // One write to standard error; the bytes are not buffered and errors are

@@ -2,13 +2,13 @@
 // crashing: a blank inserted anywhere into a text without special words
 // changes nothing; only the special words give infinities or NaNs; a text
 // without a minus sign gives no negative value.
+#include "fuzz/property.hpp"
 #include "recio/field_reader.hpp"
 
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -16,12 +16,6 @@ namespace {
 
 std::uint64_t outcome(const std::optional<float>& value) {
     return value ? std::bit_cast<std::uint32_t>(*value) : std::uint64_t{1} << 40;
-}
-
-void check(bool property) {
-    if (!property) {
-        std::abort();
-    }
 }
 
 } // namespace
@@ -36,16 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool special_letters = text.find_first_of("IiNn") != std::string::npos;
     if (value && !special_letters) {
-        check(std::isfinite(*value));
+        fuzz::check(std::isfinite(*value));
     }
     if (value && text.find('-') == std::string::npos) {
-        check(!std::signbit(*value) || std::isnan(*value));
+        fuzz::check(!std::signbit(*value) || std::isnan(*value));
     }
     if (!special_letters && text.size() < 64) {
         for (std::size_t at = 0; at <= text.size(); ++at) {
             std::string spaced = text;
             spaced.insert(spaced.begin() + static_cast<std::ptrdiff_t>(at), ' ');
-            check(outcome(recio::convert_real_text(spaced, d)) == outcome(value));
+            fuzz::check(outcome(recio::convert_real_text(spaced, d)) == outcome(value));
         }
     }
     return 0;

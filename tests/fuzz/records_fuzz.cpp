@@ -4,25 +4,15 @@
 // the read ends with end-of-file (24), or with 22 when an unterminated last
 // line needed more than one read.
 #include "fuzz/memory_platform.hpp"
+#include "fuzz/property.hpp"
 #include "recio/record_input.hpp"
 #include "recio/units.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-void check(bool property) {
-    if (!property) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -57,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         recio::Unit& unit = recio::connected_unit(recio::DATA_UNIT);
         for (;;) {
             recio::read_record(unit);
-            check(delivered < lines.size());
+            fuzz::check(delivered < lines.size());
             const std::string_view record(unit.buffer + unit.record_start, unit.record_length);
-            check(record == lines[delivered]);
-            check(unit.position == 0);
+            fuzz::check(record == lines[delivered]);
+            fuzz::check(unit.position == 0);
             ++delivered;
         }
     } catch (const memory_platform::RunEnded& end) {
-        check(delivered == lines.size());
-        check(end.status == 0xC0000018u || (end.status == 0xC0000016u && unterminated_tail));
+        fuzz::check(delivered == lines.size());
+        fuzz::check(end.status == 0xC0000018u || (end.status == 0xC0000016u && unterminated_tail));
     }
     return 0;
 }

@@ -4,23 +4,17 @@
 // holds whole lines of at most 29 bytes, 34 of them after a success and at
 // most 29 after a failure, or its old content when nothing was written.
 #include "fuzz/memory_platform.hpp"
+#include "fuzz/property.hpp"
 #include "hydro/run.hpp"
 #include "recio/diagnostics.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 const std::string OLD_REPORT = "old report\r\n";
-
-void check(bool property) {
-    if (!property) {
-        std::abort();
-    }
-}
 
 // The number of CR LF ended lines of at most 29 bytes, or -1 if the text is
 // not made of such lines.
@@ -57,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& errors = memory_platform::standard_error();
     const int lines = report_lines(report);
     if (status == 0) {
-        check(errors.empty());
-        check(lines == 34);
+        fuzz::check(errors.empty());
+        fuzz::check(lines == 34);
     } else {
-        check(status == 0xC0000018u || status == 0xC0000016u || status == 0xC0000040u);
-        check(errors.rfind("tervox: severe (", 0) == 0);
-        check(errors.find('\n') == errors.size() - 1);
-        check(report == OLD_REPORT || (lines >= 4 && lines <= 29));
+        fuzz::check(status == 0xC0000018u || status == 0xC0000016u || status == 0xC0000040u);
+        fuzz::check(errors.rfind("tervox: severe (", 0) == 0);
+        fuzz::check(errors.find('\n') == errors.size() - 1);
+        fuzz::check(report == OLD_REPORT || (lines >= 4 && lines <= 29));
     }
     return 0;
 }
