@@ -244,6 +244,30 @@ TEST_F(Program, AFileLockedByAnotherProcessIsAnOpenFailure) {
     EXPECT_EQ(report(), OLD_REPORT);
 }
 
+// With standard error closed, the data file would be opened as descriptor 2
+// and receive the diagnostic; it must stay untouched, and the status right.
+TEST_F(Program, AClosedStandardErrorNeverTakesADiagnosticIntoAFile) {
+    const std::string data = data_file(box_hull_data());
+    write_file(data_path, data); // no report: error 29 for unit 9
+    RunOptions options;
+    options.standard_error = RunOptions::StandardError::closed;
+    const ProgramResult result = run_program(dir.path(), options);
+    EXPECT_EQ(result.exit_status, 29);
+    EXPECT_EQ(read_file(data_path), data);
+    EXPECT_FALSE(file_exists(report_path));
+}
+
+// A caller that stopped reading standard error still gets the error number,
+// not the end by SIGPIPE.
+TEST_F(Program, ABrokenPipeOnStandardErrorKeepsTheExitStatus) {
+    write_file(report_path, OLD_REPORT); // no data file: error 29 for unit 5
+    RunOptions options;
+    options.standard_error = RunOptions::StandardError::broken_pipe;
+    const ProgramResult result = run_program(dir.path(), options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 29);
+}
+
 // The absolute name is shown while it has at most 255 bytes.
 TEST_F(Program, DiagnosticsShowTheAbsoluteNameUpTo255Bytes) {
     const std::size_t fixed = std::string_view("/tervox.dat").size();

@@ -71,7 +71,25 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
             ::_exit(127);
         }
         ::dup2(program.output_fd, STDOUT_FILENO);
-        ::dup2(program.error_fd, STDERR_FILENO);
+        switch (options.standard_error) {
+        case RunOptions::StandardError::captured:
+            ::dup2(program.error_fd, STDERR_FILENO);
+            break;
+        case RunOptions::StandardError::closed:
+            ::close(STDERR_FILENO);
+            break;
+        case RunOptions::StandardError::broken_pipe: {
+            int ends[2];
+            if (::pipe(ends) != 0) {
+                ::_exit(127);
+            }
+            ::close(ends[0]);
+            ::dup2(ends[1], STDERR_FILENO);
+            break;
+        }
+        }
+        ::close(program.output_fd);
+        ::close(program.error_fd);
         for (const auto& [name, value] : options.environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }

@@ -13,9 +13,16 @@ struct RunOptions {
     // tests run as root, directly otherwise (the tests then are unprivileged).
     bool unprivileged = false;
     std::vector<std::pair<std::string, std::string>> environment; // added variables
+    // Standard error as a caller may leave it: captured, closed, or a pipe
+    // whose reader is gone.
+    enum class StandardError {
+        captured,
+        closed,
+        broken_pipe
+    } standard_error = StandardError::captured;
 };
 
-inline const RunOptions UNPRIVILEGED{true, {}};
+inline const RunOptions UNPRIVILEGED{true, {}, RunOptions::StandardError::captured};
 
 struct ProgramResult {
     int exit_status = -1; // the process's exit status, or -1 if a signal killed it
