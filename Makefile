@@ -68,11 +68,13 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Static analysis of the program's sources: clang-tidy with .clang-tidy and
-# cppcheck; each runs when it is installed.
+# Static analysis of the program's sources: clang-tidy with .clang-tidy (on
+# the sources of this build, so not the Windows platform) and cppcheck; each
+# runs when it is installed.
 lint: build
 	@if command -v clang-tidy >/dev/null 2>&1; then \
-		clang-tidy -p $(BUILD) --quiet $$(git ls-files 'src/*.cpp') && echo "clang-tidy: clean"; \
+		clang-tidy -p $(BUILD) --quiet $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp') \
+			&& echo "clang-tidy: clean"; \
 	else echo "clang-tidy: not installed"; fi
 	@if command -v cppcheck >/dev/null 2>&1; then \
 		cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ -I src \
