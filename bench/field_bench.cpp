@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Costs of the field writer, the field reader and the record splitter.
 #include "recio/field_reader.hpp"
 #include "recio/field_writer.hpp"

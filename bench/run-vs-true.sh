@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A complete run of tervox on the box hull against /bin/true: median wall
 # time of each, their ratio, and peak resident memory. Usage:
 #   bench/run-vs-true.sh [BUILD_DIR] [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times complete runs of a program against /bin/true, alternating the two so
 // that both see the same machine state, and prints the median wall times,
 // their ratio and the peak resident memory of each.

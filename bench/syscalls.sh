@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The system calls of one complete run of tervox on the box hull, counted by
 # strace (installed when missing). Usage: bench/syscalls.sh [BUILD_DIR]
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Memcheck on three runs of a dynamically linked tervox: a complete run, a
 # failed one (an unreadable value) and one interrupted by SIGINT. Fails on
 # any memory error or definitely lost block, or an unexpected exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/diagnostics.hpp"
 
 #include <gtest/gtest.h>

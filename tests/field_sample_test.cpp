@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's two real fields against an independent reference: a few
 // million random bit patterns and every boundary the rules name.
 #include "recio/field_writer.hpp"

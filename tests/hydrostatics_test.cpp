@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hydro/hydrostatics.hpp"
 #include "recio/field_writer.hpp"
 #include "support/hulls.hpp"

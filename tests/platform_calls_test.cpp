@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs under the instrumented platform: the system calls a run makes,
 // and what every one of them does to the run when it fails.
 #include "support/box_report.hpp"

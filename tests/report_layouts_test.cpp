@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hydro/hydrostatics.hpp"
 #include "hydro/report_layouts.hpp"
 #include "recio/units.hpp"

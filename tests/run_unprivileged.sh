@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the Windows end-to-end tests under Wine as the unprivileged user
 # "nobody" when started as root: Wine keeps a file's read-only attribute in
 # its Unix permission bits, which root would write through. The test

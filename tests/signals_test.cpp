@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console events: a signal while the program waits for its data.
 #include "support/program.hpp"
 #include "support/temp_dir.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/units.hpp"
 #include "recio/walk.hpp"
 #include "support/temp_dir.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/diagnostics.hpp"
 #include "recio/units.hpp"
 #include "recio/walk.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tervox.exe on Windows (under Wine in CI): the same report as on Linux, and
 // the diagnostics of the Windows platform with the system's own texts and the
 // full 32-bit exit codes.

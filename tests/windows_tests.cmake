@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The tests that run on Windows: the libraries' portable unit tests, the
 # fuzz corpus replays, and tervox.exe end to end. Under a cross build each
 # runs through Wine (CMAKE_CROSSCOMPILING_EMULATOR).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes examples/wigley/tervox.dat: a Wigley-type hull of length L = 100 m,
 beam B = 10 m and draught T = 4 m, whose waterline is the parabola
 y = B/2 (1 - (2x/L)^2). Run from the project root."""

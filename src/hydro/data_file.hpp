@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hull data file: every value stands in columns 1 to 12 of a record of
 // its own, below one record the program never looks at (free for a caption).
 // Columns 13 on are free for comments.

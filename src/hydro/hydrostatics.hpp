@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hydrostatic calculation: waterplane area, KB, BM and GM of a hull from
 // its particulars and the half-breadths of 23 stations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particulars report: its Shift_JIS captions and the eight write layouts
 // that produce its 34 lines of at most 29 bytes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hydro/run.hpp"
 
 #include "hydro/data_file.hpp"

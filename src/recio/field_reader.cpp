@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/field_reader.hpp"
 
 #include "recio/diagnostics.hpp"

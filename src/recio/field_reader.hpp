@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field reader: the value of one numeric field of an input record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/field_writer.hpp"
 
 #include <array>

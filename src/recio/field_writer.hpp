@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field writer: the exact text of one numeric field of an output record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record layouts: the fixed lists of items through which every record of the
 // program is written or read, column by column and record by record.
 #pragma once

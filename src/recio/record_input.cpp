@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/record_input.hpp"
 
 #include "recio/diagnostics.hpp"

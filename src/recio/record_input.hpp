@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record input: cutting the bytes of a file connected for reading into
 // records (lines), in the unit's own buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/units.hpp"
 
 #include "recio/diagnostics.hpp"

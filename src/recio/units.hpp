@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Units: the program's hold on its files. A unit number is connected to an
 // existing file by open_old and stays connected until close_all_units.
 #pragma once

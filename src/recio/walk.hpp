@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout walk: one write or read of a unit through a record layout.
 #pragma once
 

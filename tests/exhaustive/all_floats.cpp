@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every single-precision bit pattern through the report's two real fields,
 // RealField(9,3) and RealField(14,3), compared with the independent
 // reference. Both cores, progress on standard error, and a closing count of

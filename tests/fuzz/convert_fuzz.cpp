@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convert_real_text on any bytes with any implied digits. Beyond not
 // crashing: a blank inserted anywhere into a text without special words
 // changes nothing; only the special words give infinities or NaNs; a text

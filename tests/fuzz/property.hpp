@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A property of a fuzz harness: a broken one aborts, which libFuzzer
 // reports with the input that broke it.
 #pragma once

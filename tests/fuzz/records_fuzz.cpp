@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record input from memory, whole or line by line as from a pipe. The
 // records delivered are exactly the file's complete lines, each less one
 // trailing CR, in order, up to a line that is the single byte 0x1A; then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays a fuzz harness's corpus as a plain test: every file in the given
 // folders goes through the harness once; a broken property aborts.
 #include <cstdint>

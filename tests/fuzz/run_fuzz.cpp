@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole data file through the complete run, in one process. Whatever the
 // file holds, the run ends with success or with the diagnostic of a short
 // file (24), an over-long line (22) or an unreadable value (64); the report

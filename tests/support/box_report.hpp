@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report of the box-shaped hull (T 4, displacement 4100, KG 3, h 5, all
 // half-breadths 5, standard multipliers), written out byte for byte from the
 // report's definition: Shift_JIS captions, 29-byte lines, CR LF ends.

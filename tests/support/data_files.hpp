@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hull data files for tests of the complete program: the 102 records of the
 // file as text, built from the 50 value fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hulls the tests share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/instrumented_platform.hpp"
 
 #include "hydro/run.hpp"

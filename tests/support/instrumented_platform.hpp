@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX platform with a recorder and a fault injector around it, for
 // whole runs in a forked child: it logs every call that touches a file,
 // can make the k-th fallible call fail with a chosen error, and can make

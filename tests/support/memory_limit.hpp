@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starving the record buffers: an address-space limit makes their growth fail.
 #pragma once
 

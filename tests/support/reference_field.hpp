@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent way to the report's field texts, RealField(9,3) and
 // RealField(14,3): the digits come from the C library's exact decimal
 // expansion of the value (glibc prints every digit of a binary value), are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-process helpers for tests of the record layer on real files.
 #pragma once
 
