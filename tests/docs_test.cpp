@@ -1,17 +1,22 @@
+// SPDX-License-Identifier: MIT
 // The manual page: it renders without warnings, and its DIAGNOSTICS section
-// names every error the program can print.
+// names every error the program can print. And the licence: every source
+// file of the project names it on its first lines.
 #include "recio/diagnostics.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::string MANUAL = std::string(TERVOX_SOURCE) + "/man/tervox.1";
+const std::string MANUAL = TERVOX_MANUAL; // as configured, with the version
 
 std::string command_output(const std::string& command) {
     std::string output;
@@ -53,6 +58,43 @@ TEST(ManualPage, DiagnosticsNameEveryError) {
                                    "): " + text),
                   std::string::npos)
             << text;
+    }
+}
+
+// Code, build files, scripts and manual pages, but not the data (examples,
+// fuzz corpora) whose bytes are fixed.
+bool is_source_file(const std::filesystem::path& path) {
+    static const std::array<std::string, 8> extensions{".cpp", ".hpp", ".cmake", ".sh",
+                                                       ".py",  ".in",  ".c",     ".txt"};
+    const std::string extension = path.extension().string();
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+TEST(Licence, EverySourceFileBeginsWithItsSpdxLine) {
+    const std::filesystem::path root = TERVOX_SOURCE;
+    std::vector<std::filesystem::path> files = {root / "Makefile", root / ".ci/run",
+                                                root / "debian/rules", root / ".clang-format"};
+    for (const char* folder : {"src", "tests", "bench", "tools", "scripts", "cmake", "man"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (entry.is_regular_file() && is_source_file(entry.path()) &&
+                entry.path().string().find("/corpus/") == std::string::npos) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    files.push_back(root / "CMakeLists.txt");
+    EXPECT_GT(files.size(), 60u);
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file);
+        std::string first;
+        std::string second;
+        std::getline(in, first);
+        std::getline(in, second);
+        // A script's first line is its interpreter, a manual page's its preprocessor line.
+        const bool named = first.find("SPDX-License-Identifier: MIT") != std::string::npos ||
+                           ((first.rfind("#!", 0) == 0 || first.rfind("'\\\"", 0) == 0) &&
+                            second.find("SPDX-License-Identifier: MIT") != std::string::npos);
+        EXPECT_TRUE(named) << file;
     }
 }
 

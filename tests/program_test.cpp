@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The complete program, run in scratch directories: report bytes, standard
 // error and exit status together.
 #include "support/box_report.hpp"
@@ -159,6 +160,55 @@ TEST_F(Program, ZeroHalfBreadthsGiveInfiniteResults) {
     EXPECT_NE(text.find(AREA + "    0.000\r\n" + KB + "*********\r\n" + BM + "    0.000\r\n" + GM +
                         "*********\r\n"),
               std::string::npos);
+}
+
+// --- Arguments -------------------------------------------------------------------
+
+// --help and --version alone are answered on standard output; no file is
+// opened, so the report stays as it is and a folder without files is fine.
+TEST_F(Program, HelpAndVersionAloneAnswerAndTouchNoFile) {
+    prepare(data_file(box_hull_data()));
+    const std::string version = std::string("tervox ") + TERVOX_VERSION + "\n";
+    RunOptions options;
+    options.arguments = {"--help"};
+    const ProgramResult help = run_program(dir.path(), options);
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.standard_error, "");
+    EXPECT_EQ(help.standard_output.rfind("Usage: tervox\n", 0), 0u) << help.standard_output;
+    EXPECT_NE(help.standard_output.find("man tervox"), std::string::npos);
+    EXPECT_EQ(report(), OLD_REPORT);
+
+    TempDir empty;
+    options.arguments = {"--version"};
+    const ProgramResult answer = run_program(empty.path(), options);
+    EXPECT_EQ(answer.exit_status, 0);
+    EXPECT_EQ(answer.standard_error, "");
+    EXPECT_EQ(answer.standard_output, version);
+}
+
+// Any other argument, or more than one, is ignored: the run is the usual one.
+TEST_F(Program, OtherArgumentsAreIgnored) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"-h"}, {"--HELP"}, {"--help", "--version"}, {"--version", "x"}, {"help"}, {""}}) {
+        prepare(data_file(box_hull_data()));
+        RunOptions options;
+        options.arguments = arguments;
+        const ProgramResult result = run_program(dir.path(), options);
+        EXPECT_EQ(result.exit_status, 0) << arguments[0];
+        EXPECT_EQ(result.standard_output, "") << arguments[0];
+        EXPECT_EQ(report(), box_report()) << arguments[0];
+    }
+}
+
+// An answer that cannot be written ends with status 1 and the system's text.
+TEST_F(Program, AHelpThatCannotBeWrittenFails) {
+    TempDir empty;
+    RunOptions options;
+    options.arguments = {"--help"};
+    options.standard_output_path = "/dev/full";
+    const ProgramResult result = run_program(empty.path(), options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "tervox: No space left on device\n");
 }
 
 // --- Files ----------------------------------------------------------------------

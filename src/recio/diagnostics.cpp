@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/diagnostics.hpp"
 
 #include "recio/platform.hpp"
@@ -55,23 +56,6 @@ std::string_view severity_word(Severity severity) {
     return severity == Severity::severe ? "severe" : "error";
 }
 
-void write_system_line(std::int32_t error) {
-    char line[DIAGNOSTIC_LINE_CAPACITY];
-    LineWriter writer{line};
-    writer.put(TAG);
-    writer.put(": ");
-    char text[DIAGNOSTIC_LINE_CAPACITY];
-    const std::size_t size = platform::error_text(error, text, sizeof text);
-    if (size != 0) {
-        writer.put({text, size});
-    } else {
-        writer.put(SYSTEM_TEXT_FALLBACK);
-        writer.put_number(error);
-    }
-    writer.end_line();
-    platform::write_standard_error(line, writer.size);
-}
-
 struct ConsoleEventRow {
     platform::ConsoleEventKind kind;
     std::string_view name;
@@ -120,6 +104,23 @@ void on_console_event(platform::ConsoleEvent event) {
 }
 
 } // namespace
+
+void write_system_line(std::int32_t error) {
+    char line[DIAGNOSTIC_LINE_CAPACITY];
+    LineWriter writer{line};
+    writer.put(TAG);
+    writer.put(": ");
+    char text[DIAGNOSTIC_LINE_CAPACITY];
+    const std::size_t size = platform::error_text(error, text, sizeof text);
+    if (size != 0) {
+        writer.put({text, size});
+    } else {
+        writer.put(SYSTEM_TEXT_FALLBACK);
+        writer.put_number(error);
+    }
+    writer.end_line();
+    platform::write_standard_error(line, writer.size);
+}
 
 std::size_t format_diagnostic(char* out, Error number,
                               std::initializer_list<DiagnosticArgument> arguments) {

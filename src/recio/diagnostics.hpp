@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a run begins and ends: the floating-point environment, console events,
 // the division self-check, and the numbered diagnostics that end a run.
 #pragma once
@@ -116,6 +117,12 @@ std::size_t format_diagnostic(char* out, Error number,
 // then closes all units and ends the process with the row's exit code; for
 // an error row it returns.
 void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> arguments = {});
+
+// Writes the system line to standard error: the tag and the platform's own
+// text for `error` ("tervox: No such file or directory"), or, when the
+// platform has none, "FormatMessage failed for sysmem message number" and
+// the code.
+void write_system_line(std::int32_t error);
 
 // Ends the run for a failure on `unit`: the platform's text of the unit's
 // last_system_error first, when there is one, then the row's line naming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program needs from the operating system. Every system call of the
 // program is made behind these functions; one implementation file per
 // platform (platform_posix.cpp, ...) defines them, so a port touches nothing
@@ -82,6 +83,10 @@ void secure_standard_streams();
 // One write to standard error; the bytes are not buffered and errors are
 // ignored. Safe to call from a console-event handler.
 void write_standard_error(const char* bytes, std::size_t count);
+
+// Writes all `count` bytes to standard output (used only to answer --help
+// and --version). Returns 0 or the error code.
+std::int32_t write_standard_output(const char* bytes, std::size_t count);
 
 // The value of an environment variable, or nullptr when it is not set.
 const char* environment_variable(const char* name);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform on POSIX systems (Linux).
 //
 // Sharing: POSIX has no share modes, so an advisory flock(2) lock, taken right
@@ -182,6 +183,10 @@ void secure_standard_streams() {
 void write_standard_error(const char* bytes, std::size_t count) {
     const ssize_t ignored = ::write(STDERR_FILENO, bytes, count);
     (void)ignored;
+}
+
+std::int32_t write_standard_output(const char* bytes, std::size_t count) {
+    return write_file(STDOUT_FILENO, bytes, count);
 }
 
 const char* environment_variable(const char* name) {

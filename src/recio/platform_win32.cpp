@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform on Windows (Win32), built with mingw-w64.
 //
 // Files are opened with CreateFileA and the share mode FILE_SHARE_READ, so
@@ -143,6 +144,14 @@ void write_standard_error(const char* bytes, std::size_t count) {
     if (error != nullptr && error != INVALID_HANDLE_VALUE) {
         ::WriteFile(error, bytes, static_cast<DWORD>(count), &written, nullptr);
     }
+}
+
+std::int32_t write_standard_output(const char* bytes, std::size_t count) {
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        return static_cast<std::int32_t>(ERROR_INVALID_HANDLE);
+    }
+    return write_file(reinterpret_cast<FileHandle>(output), bytes, count);
 }
 
 const char* environment_variable(const char* name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/memory_platform.hpp"
 
 #include "recio/platform.hpp"
@@ -136,6 +137,10 @@ void secure_standard_streams() {}
 
 void write_standard_error(const char* bytes, std::size_t count) {
     memory_platform::standard_error().append(bytes, count);
+}
+
+std::int32_t write_standard_output(const char*, std::size_t) {
+    return 0;
 }
 
 const char* environment_variable(const char*) {

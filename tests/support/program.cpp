@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/program.hpp"
 
 #include "support/temp_dir.hpp"
@@ -5,10 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 namespace {
@@ -70,7 +73,12 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
         if (::chdir(directory.c_str()) != 0) {
             ::_exit(127);
         }
-        ::dup2(program.output_fd, STDOUT_FILENO);
+        if (options.standard_output_path.empty()) {
+            ::dup2(program.output_fd, STDOUT_FILENO);
+        } else {
+            const int output = ::open(options.standard_output_path.c_str(), O_WRONLY);
+            ::dup2(output, STDOUT_FILENO);
+        }
         switch (options.standard_error) {
         case RunOptions::StandardError::captured:
             ::dup2(program.error_fd, STDERR_FILENO);
@@ -93,12 +101,17 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
         for (const auto& [name, value] : options.environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
+        std::vector<const char*> command;
         if (as_nobody) {
-            ::execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534",
-                    "--clear-groups", "--", program_path.c_str(), static_cast<char*>(nullptr));
-        } else {
-            ::execl(program_path.c_str(), "tervox", static_cast<char*>(nullptr));
+            command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                       "--"};
         }
+        command.push_back(program_path.c_str());
+        for (const std::string& argument : options.arguments) {
+            command.push_back(argument.c_str());
+        }
+        command.push_back(nullptr);
+        ::execv(command[0], const_cast<char* const*>(command.data()));
         ::_exit(127);
     }
     return program;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the built tervox in a scratch directory, as a user would.
 #pragma once
 
@@ -9,6 +10,8 @@
 namespace testing_support {
 
 struct RunOptions {
+    std::vector<std::string> arguments; // after the program's name
+    std::string standard_output_path;   // a file for standard output; empty: captured
     // Run as an unprivileged user: through setpriv as "nobody" when the
     // tests run as root, directly otherwise (the tests then are unprivileged).
     bool unprivileged = false;
@@ -22,7 +25,7 @@ struct RunOptions {
     } standard_error = StandardError::captured;
 };
 
-inline const RunOptions UNPRIVILEGED{true, {}, RunOptions::StandardError::captured};
+inline const RunOptions UNPRIVILEGED{{}, {}, true, {}, RunOptions::StandardError::captured};
 
 struct ProgramResult {
     int exit_status = -1; // the process's exit status, or -1 if a signal killed it
