@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The front door. `make run` shows the bundled example's report; `make test`
 # builds and runs every test. Both install what a fresh machine lacks.
 BUILD ?= build
@@ -5,23 +6,29 @@ BUILD_TYPE ?= Release
 JOBS ?= 2
 CMAKE_FLAGS ?=
 RUN_DIR = $(BUILD)/run
+PROGRAMS = tervox
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize test-windows windows verify bench fuzz valgrind lint install package deps format clean
+.PHONY: all programs build run test test-sanitize test-windows windows verify bench fuzz valgrind lint install package format clean
 
 all: build
 
-deps:
-	@sh scripts/install-deps.sh
+# The programs alone: what running and installing need, without the tests.
+programs:
+	@sh scripts/install-deps.sh program
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+# The programs and every test.
+build:
+	@sh scripts/install-deps.sh tests
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERVOX_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # tervox never creates its report: the empty report is made first. The report
 # is Shift_JIS; it is shown converted to UTF-8 and stays as it is.
-run: build
+run: programs
 	rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR)
 	cp examples/box-hull/tervox.dat $(RUN_DIR)/
 	: > $(RUN_DIR)/tervox.out
@@ -34,7 +41,7 @@ test: build
 # tervox.exe for 64-bit Windows (static, system DLLs only), cross-built with
 # mingw-w64; its tests run under Wine.
 windows:
-	sh scripts/install-deps.sh --windows
+	@sh scripts/install-deps.sh windows
 	cmake -S . -B $(BUILD)-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 		-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-windows -j $(JOBS)
@@ -53,7 +60,8 @@ test-sanitize:
 
 # Benchmarks: field writer and reader, record splitter, whole runs against
 # /bin/true, and the system calls of a run.
-bench: deps
+bench:
+	@sh scripts/install-deps.sh tests
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF -DTERVOX_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/field_bench
@@ -61,12 +69,15 @@ bench: deps
 	sh bench/syscalls.sh $(BUILD)-bench
 
 # Installs bin/tervox, the manual page and the examples under PREFIX.
-install: build
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package in $(BUILD).
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package, built as the distribution builds it (linked
+# dynamically, with its hardening flags, the tests run) from a copy of the
+# tracked files: $(BUILD)/package/tervox_VERSION_ARCH.deb.
+package:
+	@sh scripts/install-deps.sh package
+	sh scripts/build-package.sh $(BUILD)/package
 
 # Static analysis of the program's sources: clang-tidy with .clang-tidy (on
 # the sources of this build, so not the Windows platform) and cppcheck; each
@@ -84,7 +95,8 @@ lint: build
 
 # libFuzzer harnesses (clang), each run for FUZZ_SECONDS from the seed corpus.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@sh scripts/install-deps.sh ci
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	for harness in convert records run; do \
@@ -96,7 +108,8 @@ fuzz: deps
 
 # Memcheck on a complete, a failed and an interrupted run of a dynamically
 # linked build.
-valgrind: deps
+valgrind:
+	@sh scripts/install-deps.sh ci
 	cmake -S . -B $(BUILD)-valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_TESTS=OFF -DTERVOX_STATIC=OFF
 	cmake --build $(BUILD)-valgrind -j $(JOBS) --target tervox
 	sh scripts/valgrind-runs.sh $(BUILD)-valgrind/src/tervox

@@ -1,10 +1,16 @@
 #!/bin/sh
-# Installs what a fresh Debian machine lacks, and nothing that is already
-# there: the tools to build and test tervox, and with --ci also those of the
-# fuzz and memcheck runs (clang with its sanitizer runtimes, valgrind) and of
-# the Windows build; with --windows only what the Windows build adds
-# (mingw-w64, Wine, GoogleTest's sources).
+# SPDX-License-Identifier: MIT
+# Installs what a fresh Debian machine lacks for one target, and nothing that
+# is already there. Targets:
+#   program   the programs alone (make run, make install)
+#   tests     and their tests (make test)
+#   package   the Debian package (make package)
+#   windows   the Windows build and its tests under Wine (make test-windows)
+#   ci        all of these, and the fuzz, memcheck and analysis runs of CI
+# Without root, it installs through sudo; where there is no sudo either, it
+# names the missing packages and the command that installs them, and fails.
 set -eu
+target=${1:-tests}
 missing=""
 need() { # need COMMAND_OR_FILE PACKAGE
     if [ "${1#/}" != "$1" ]; then
@@ -13,29 +19,72 @@ need() { # need COMMAND_OR_FILE PACKAGE
         command -v "$1" >/dev/null 2>&1 || missing="$missing $2"
     fi
 }
-need cmake cmake
-need g++ g++
-need make make
-need iconv libc-bin
-need setpriv util-linux
-need groff groff-base
-need dpkg-deb dpkg
-need /usr/include/gtest/gtest.h libgtest-dev
-if [ "${1:-}" = "--ci" ] || [ "${1:-}" = "--windows" ]; then
+program() {
+    need cmake cmake
+    need g++ g++
+    need make make
+    need iconv libc-bin
+}
+tests() {
+    program
+    need setpriv util-linux
+    need groff groff-base
+    need /usr/include/gtest/gtest.h libgtest-dev
+}
+package() {
+    program
+    need dpkg-buildpackage dpkg-dev
+    need dh debhelper
+    need lintian lintian
+    need /usr/include/gtest/gtest.h libgtest-dev
+    need groff groff-base
+}
+windows() {
+    need cmake cmake
+    need make make
     need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
-    need wine wine64
+    need wine wine # the command itself; wine64 only recommends it
+    need /usr/lib/wine/wine64 wine64
+    need script bsdutils
     need /usr/src/googletest/CMakeLists.txt googletest
-fi
-if [ "${1:-}" = "--ci" ]; then
+}
+case $target in
+program) program ;;
+tests) tests ;;
+package) package ;;
+windows) windows ;;
+ci)
+    tests
+    package
+    windows
     need clang++ clang
     need valgrind valgrind
+    need strace strace
+    need clang-tidy clang-tidy
+    need cppcheck cppcheck
+    need clang-format clang-format
     [ -n "$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] ||
         missing="$missing libclang-rt-dev"
-fi
+    ;;
+*)
+    echo "usage: $0 [program|tests|package|windows|ci]" >&2
+    exit 2
+    ;;
+esac
 [ -z "$missing" ] && exit 0
 
-echo "installing:$missing"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
+# Each package once, in the order first needed.
+packages=$(printf '%s\n' $missing | awk '!seen[$0]++' | tr '\n' ' ')
+packages=${packages% }
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo=sudo
+else
+    echo "missing packages: $packages" >&2
+    echo "install them as root with: apt-get install $packages" >&2
+    exit 1
+fi
+echo "installing: $packages"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $packages
