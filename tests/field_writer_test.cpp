@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/field_writer.hpp"
 
 #include <bit>
@@ -130,6 +131,10 @@ struct IntegerCase {
     std::int32_t value;
     const char* text;
 };
+
+std::ostream& operator<<(std::ostream& out, const IntegerCase& c) {
+    return out << "IntegerField(" << c.w << ") of " << c.value;
+}
 
 class IntegerFieldText : public ::testing::TestWithParam<IntegerCase> {};
 

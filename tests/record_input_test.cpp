@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recio/record_input.hpp"
 #include "recio/units.hpp"
 #include "recio/walk.hpp"
@@ -8,9 +9,9 @@
 #include <array>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -124,32 +125,29 @@ TEST_F(RecordInput, ALineTooLongForMemoryEndsTheRun) {
         "^tervox: severe \\(22\\): input record too long, unit 5, file /dev/zero\n$");
 }
 
-// A pipe delivers a line in pieces. The writer waits until the reader is
-// blocked in its read before sending each piece, so the pieces arrive in
-// separate reads: one short read within a refill is waited out, a second
-// one is an over-long record.
+// A pipe delivers a line in pieces. The writer sends each piece only once
+// the pipe is empty again, that is once a read has taken everything before
+// it, so the pieces arrive in separate reads: one short read within a refill
+// is waited out, a second one is an over-long record.
 class PipedInput : public RecordInput {
 protected:
     std::string fifo = dir.file("fifo");
 
     void SetUp() override { ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); }
 
-    // True once the process waits in a pipe read, or is gone.
-    static bool blocked_in_pipe_read(pid_t pid) {
-        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
-        std::string where;
-        wchan >> where;
-        return !wchan.is_open() || where == "pipe_read" || where == "pipe_wait";
+    // Bytes written to the pipe that no read has taken yet.
+    static int unread_bytes(int fd) {
+        int count = 0;
+        return ::ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
     }
 
     // Forks a writer that feeds `pieces` to the fifo one at a time, each
-    // when this process is waiting for it, then closes the fifo.
+    // when the reader has taken the one before, then closes the fifo.
     void feed(std::vector<std::string> pieces) {
-        const pid_t reader = ::getpid();
         if (::fork() == 0) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            const int fd = ::open(fifo.c_str(), O_WRONLY); // waits for the reader
             for (const std::string& piece : pieces) {
-                for (int i = 0; i < 10000 && !blocked_in_pipe_read(reader); ++i) {
+                while (unread_bytes(fd) > 0) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 if (::write(fd, piece.data(), piece.size()) < 0) {
