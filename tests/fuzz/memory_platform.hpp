@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform in memory, for fuzzing whole reads and runs in one process:
 // files are strings, reads can arrive line by line as from a pipe, and the
 // end of a run is an exception instead of the end of the process.
