@@ -43,8 +43,10 @@ std::vector<float> report_sized_floats() {
 
 void format_fields(benchmark::State& state, const std::vector<float>& values, int w) {
     std::size_t i = 0;
+    char field[32];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(recio::format_real_field(values[i++ & 0xFFFF], w, 3));
+        recio::format_real_field(values[i++ & 0xFFFF], w, 3, field);
+        benchmark::DoNotOptimize(field);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -69,8 +71,10 @@ BENCHMARK(BM_FormatReal14_3_ReportSized);
 void BM_FormatBoxHullValues(benchmark::State& state) {
     const float values[] = {4.0f, 4100.0f, 3.0f, 5.0f, 1000.0f, 2.0f, 2.0833333f, 1.0833333f};
     std::size_t i = 0;
+    char field[9];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(recio::format_real_field(values[i++ & 7], 9, 3));
+        recio::format_real_field(values[i++ & 7], 9, 3, field);
+        benchmark::DoNotOptimize(field);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -78,8 +82,10 @@ BENCHMARK(BM_FormatBoxHullValues);
 
 void BM_FormatInteger15(benchmark::State& state) {
     std::int32_t station = 2;
+    char field[15];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(recio::format_integer_field(station, 15));
+        recio::format_integer_field(station, 15, field);
+        benchmark::DoNotOptimize(field);
         station = station == 20 ? 2 : station + 1;
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The report's two real fields against an independent reference: a few
 // million random bit patterns and every boundary the rules name.
-#include "recio/field_writer.hpp"
+#include "support/field_text.hpp"
 #include "support/reference_field.hpp"
 
 #include <bit>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using recio::format_real_field;
+using testing_support::real_field_text;
 using testing_support::reference_field_3;
 
 std::size_t differences(const std::vector<float>& values) {
@@ -21,7 +21,7 @@ std::size_t differences(const std::vector<float>& values) {
     for (const float value : values) {
         for (const int w : {9, 14}) {
             const std::string expected = reference_field_3(value, w);
-            const std::string actual = format_real_field(value, w, 3);
+            const std::string actual = real_field_text(value, w, 3);
             if (actual != expected && ++count <= 10) {
                 ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(value)
                               << std::dec << " w=" << w << ": \"" << actual << "\", expected \""

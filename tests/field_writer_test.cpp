@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "recio/field_writer.hpp"
+#include "support/field_text.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 namespace {
 
-using recio::format_integer_field;
-using recio::format_real_field;
+using testing_support::integer_field_text;
+using testing_support::real_field_text;
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -37,7 +37,7 @@ class RealFieldText : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealFieldText, IsExact) {
     const RealCase& c = GetParam();
-    EXPECT_EQ(format_real_field(c.value, c.w, c.d), c.text);
+    EXPECT_EQ(real_field_text(c.value, c.w, c.d), c.text);
 }
 
 // Rule F: digits of the exact stored value, exact ties away from zero, right
@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(OtherWidths, RealFieldText, ::testing::Values(
 // Every digit of the exact expansion, however many: 2^-126 has 126 fraction
 // digits; digits asked for beyond those are zeros.
 TEST(RealFieldText, ShowsTheWholeExactExpansion) {
-    const std::string smallest_normal = format_real_field(0x1p-126f, 130, 128);
+    const std::string smallest_normal = real_field_text(0x1p-126f, 130, 128);
     EXPECT_EQ(smallest_normal.substr(0, 40), "0.00000000000000000000000000000000000001");
     EXPECT_EQ(smallest_normal.substr(smallest_normal.size() - 12), "172851562500");
-    EXPECT_EQ(format_real_field(0x1p-24f, 40, 30), "        0.000000059604644775390625000000");
+    EXPECT_EQ(real_field_text(0x1p-24f, 40, 30), "        0.000000059604644775390625000000");
     // A tie far down the expansion: 2^-24 to 23 places ends in ...25 -> ...3.
-    EXPECT_EQ(format_real_field(0x1p-24f, 30, 23), "     0.00000005960464477539063");
-    EXPECT_EQ(format_real_field(1.0f, 200, 190), "        1." + std::string(190, '0'));
+    EXPECT_EQ(real_field_text(0x1p-24f, 30, 23), "     0.00000005960464477539063");
+    EXPECT_EQ(real_field_text(1.0f, 200, 190), "        1." + std::string(190, '0'));
 }
 
 struct IntegerCase {
@@ -139,7 +139,7 @@ std::ostream& operator<<(std::ostream& out, const IntegerCase& c) {
 class IntegerFieldText : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerFieldText, IsRightAligned) {
-    EXPECT_EQ(format_integer_field(GetParam().value, GetParam().w), GetParam().text);
+    EXPECT_EQ(integer_field_text(GetParam().value, GetParam().w), GetParam().text);
 }
 
 // clang-format off

@@ -24,11 +24,15 @@ struct LineWriter {
     char* out;
     std::size_t size = 0;
 
+    void put(char c) {
+        if (size < DIAGNOSTIC_LINE_CAPACITY - 1) {
+            out[size++] = c;
+        }
+    }
+
     void put(std::string_view text) {
         for (const char c : text) {
-            if (size < DIAGNOSTIC_LINE_CAPACITY - 1) {
-                out[size++] = c;
-            }
+            put(c);
         }
     }
 
@@ -42,10 +46,10 @@ struct LineWriter {
             magnitude /= 10;
         } while (magnitude != 0);
         if (value < 0) {
-            put("-");
+            put('-');
         }
         while (count > 0) {
-            put({&digits[--count], 1});
+            put(digits[--count]);
         }
     }
 
@@ -139,7 +143,7 @@ std::size_t format_diagnostic(char* out, Error number,
         const bool placeholder =
             text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's');
         if (!placeholder || argument == arguments.end()) {
-            writer.put(text.substr(i, 1));
+            writer.put(text[i]);
             continue;
         }
         if (argument->is_text) {
@@ -213,7 +217,7 @@ bool waiver_is_true(const char* value) {
 }
 
 void start_run() {
-    platform::secure_standard_streams();
+    platform::report_refused_writes();
     platform::prepare_floating_point();
     platform::watch_console_events(on_console_event);
     if (!division_check_passes(DIVISION_CHECK_X, DIVISION_CHECK_Y) &&

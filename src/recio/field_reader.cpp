@@ -6,7 +6,6 @@
 #include "recio/units.hpp"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -130,9 +129,10 @@ std::optional<float> to_single(double x) {
     if (x <= SINGLE_UNDERFLOW) {
         return std::nullopt;
     }
-    // x * 2^149 is below 2^23, so adding one half is exact.
-    const double units = std::floor(x / SUBNORMAL_UNIT + 0.5);
-    return static_cast<float>(units * SUBNORMAL_UNIT);
+    // x * 2^149 is below 2^23, so adding one half is exact, and the
+    // conversion to an integer (towards zero) is the floor of the sum.
+    const auto units = static_cast<std::uint32_t>(x / SUBNORMAL_UNIT + 0.5);
+    return static_cast<float>(static_cast<double>(units) * SUBNORMAL_UNIT);
 }
 
 } // namespace
@@ -200,10 +200,12 @@ std::optional<float> convert_real_text(std::string_view text, int d) {
         }
         if ((c == 'I' || c == 'i') && !any_digit && !has_point) {
             const float infinity = std::numeric_limits<float>::infinity();
-            return special_word(text.substr(i), INFINITY_WORD, negative ? -infinity : infinity);
+            return special_word({text.data() + i, n - i}, INFINITY_WORD,
+                                negative ? -infinity : infinity);
         }
         if ((c == 'N' || c == 'n') && !any_digit && !has_point && !signed_number) {
-            return special_word(text.substr(i), NAN_WORD, std::bit_cast<float>(READ_NAN_BITS));
+            return special_word({text.data() + i, n - i}, NAN_WORD,
+                                std::bit_cast<float>(READ_NAN_BITS));
         }
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace recio {
@@ -224,8 +225,24 @@ Digits rounded_digits(std::uint32_t significand, int exponent, int places) {
     return digits_of(scaled);
 }
 
-std::string asterisks(int w) {
-    return std::string(static_cast<std::size_t>(w), '*');
+// The w bytes of a field as it is filled from the left.
+struct FieldOut {
+    char* out;
+    std::size_t size = 0;
+
+    void put(char c) { out[size++] = c; }
+    void put(std::string_view text) {
+        std::memcpy(out + size, text.data(), text.size());
+        size += text.size();
+    }
+    void fill(char c, std::size_t count) {
+        std::memset(out + size, c, count);
+        size += count;
+    }
+};
+
+void asterisks(int w, char* out) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
 }
 
 // True when a value of magnitude `magnitude` certainly has w or more integer
@@ -245,7 +262,7 @@ bool certainly_too_wide(float magnitude, int w) {
 }
 
 // Rule F: zero and normal values.
-std::string fixed_text(bool negative, std::uint32_t significand, int exponent, int w, int d) {
+void fixed_text(bool negative, std::uint32_t significand, int exponent, int w, int d, char* out) {
     const int places = d < MAX_EXACT_FRACTION_DIGITS ? d : MAX_EXACT_FRACTION_DIGITS;
     const Digits rounded = rounded_digits(significand, exponent, places);
     const std::size_t fraction = static_cast<std::size_t>(places);
@@ -256,89 +273,86 @@ std::string fixed_text(bool negative, std::uint32_t significand, int exponent, i
     std::uint64_t length = (sign ? 1u : 0u) + integer_digits + 1u + static_cast<std::uint64_t>(d);
     const std::uint64_t width = static_cast<std::uint64_t>(w);
     if (length > width) {
-        return asterisks(w);
+        asterisks(w, out);
+        return;
     }
     const bool leading_zero = integer_digits == 0 && length < width;
     if (leading_zero) {
         ++length;
     }
 
-    std::string text(static_cast<std::size_t>(width - length), ' ');
-    text.reserve(static_cast<std::size_t>(width));
+    FieldOut text{out};
+    text.fill(' ', static_cast<std::size_t>(width - length));
     if (sign) {
-        text += '-';
+        text.put('-');
     }
     if (leading_zero) {
-        text += '0';
+        text.put('0');
     }
     const std::string_view digits = rounded.view();
-    text += digits.substr(0, integer_digits);
-    text += '.';
+    text.put({digits.data(), integer_digits});
+    text.put('.');
     // cppcheck-suppress knownConditionTrueFalse ; true for small values with d > 0
     if (rounded.size < fraction) {
-        text.append(fraction - rounded.size, '0');
+        text.fill('0', fraction - rounded.size);
     }
-    text += digits.substr(integer_digits);
-    text.append(static_cast<std::size_t>(d - places), '0');
-    return text;
+    text.put({digits.data() + integer_digits, digits.size() - integer_digits});
+    text.fill('0', static_cast<std::size_t>(d - places));
 }
 
 // Rule S: infinities and NaNs, left-aligned.
-std::string special_text(bool negative, bool nan, int w, int d) {
-    if (d == 0) {
-        return asterisks(w);
-    }
+void special_text(bool negative, bool nan, int w, int d, char* out) {
     const std::string_view word = nan ? " NaN" : negative ? " -Infinity" : " Infinity";
-    if (word.size() > static_cast<std::size_t>(w)) {
-        return asterisks(w);
+    if (d == 0 || word.size() > static_cast<std::size_t>(w)) {
+        asterisks(w, out);
+        return;
     }
-    std::string text(word);
-    text.append(static_cast<std::size_t>(w) - word.size(), ' ');
-    return text;
+    FieldOut text{out};
+    text.put(word);
+    text.fill(' ', static_cast<std::size_t>(w) - word.size());
 }
 
 // Rule D: subnormal values, shown as an unsigned zero in exponent form.
-std::string subnormal_text(int w, int d) {
+void subnormal_text(int w, int d, char* out) {
     const std::uint64_t width = static_cast<std::uint64_t>(w);
     const std::uint64_t length = static_cast<std::uint64_t>(d) + 5; // ".", d zeros, "E+00"
     if (d == 0 || length > width) {
-        return asterisks(w);
+        asterisks(w, out);
+        return;
     }
-    std::string text(static_cast<std::size_t>(width - length), ' ');
+    FieldOut text{out};
     if (length < width) {
-        text.back() = '0';
+        text.fill(' ', static_cast<std::size_t>(width - length - 1));
+        text.put('0');
     }
-    text += '.';
-    text.append(static_cast<std::size_t>(d), '0');
-    text += "E+00";
-    return text;
+    text.put('.');
+    text.fill('0', static_cast<std::size_t>(d));
+    text.put("E+00");
 }
 
 } // namespace
 
-std::string format_real_field(float value, int w, int d) {
+void format_real_field(float value, int w, int d, char* out) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits & SIGN_BIT) != 0;
     const std::uint32_t biased_exponent = (bits & EXPONENT_MASK) >> EXPONENT_SHIFT;
     const std::uint32_t fraction = bits & FRACTION_MASK;
 
     if (biased_exponent == (EXPONENT_MASK >> EXPONENT_SHIFT)) {
-        return special_text(negative, fraction != 0, w, d);
+        special_text(negative, fraction != 0, w, d, out);
+    } else if (biased_exponent == 0 && fraction != 0) {
+        subnormal_text(w, d, out);
+    } else if (biased_exponent == 0) {
+        fixed_text(negative, 0, 0, w, d, out);
+    } else if (d >= w || certainly_too_wide(std::fabs(value), w)) {
+        asterisks(w, out); // the point and d digits, or the integer digits, fill w
+    } else {
+        fixed_text(negative, fraction | IMPLICIT_BIT,
+                   static_cast<int>(biased_exponent) - EXPONENT_BIAS, w, d, out);
     }
-    if (biased_exponent == 0) {
-        if (fraction != 0) {
-            return subnormal_text(w, d);
-        }
-        return fixed_text(negative, 0, 0, w, d);
-    }
-    if (d >= w || certainly_too_wide(std::fabs(value), w)) {
-        return asterisks(w); // the point and d digits, or the integer digits, fill w
-    }
-    return fixed_text(negative, fraction | IMPLICIT_BIT,
-                      static_cast<int>(biased_exponent) - EXPONENT_BIAS, w, d);
 }
 
-std::string format_integer_field(std::int32_t value, int w) {
+void format_integer_field(std::int32_t value, int w, char* out) {
     const bool negative = value < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(std::int64_t{value})
                                              : static_cast<std::uint64_t>(value);
@@ -349,14 +363,15 @@ std::string format_integer_field(std::int32_t value, int w) {
     const std::size_t length = digits.size + (negative ? 1u : 0u);
     const std::size_t width = static_cast<std::size_t>(w);
     if (length > width) {
-        return asterisks(w);
+        asterisks(w, out);
+        return;
     }
-    std::string text(width - length, ' ');
+    FieldOut text{out};
+    text.fill(' ', width - length);
     if (negative) {
-        text += '-';
+        text.put('-');
     }
-    text += digits.view();
-    return text;
+    text.put(digits.view());
 }
 
 } // namespace recio

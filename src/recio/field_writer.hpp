@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace recio {
 
-// The w-byte text of RealField(w,d) for a stored single-precision value.
+// Writes the w-byte text of RealField(w,d) for a stored single-precision
+// value into out[0] ... out[w - 1].
 //
 // Digits are those of the value's exact binary expansion, rounded at the
 // d-th fraction digit with exact ties away from zero: 0.0625 with d = 3
@@ -19,10 +19,11 @@ namespace recio {
 // written left-aligned as " Infinity", " -Infinity" and " NaN", subnormals as
 // "0.000E+00" (d zeros), both as asterisks when d is 0 or they do not fit.
 // Preconditions: w >= 1, d >= 0.
-std::string format_real_field(float value, int w, int d);
+void format_real_field(float value, int w, int d, char* out);
 
-// The w-byte text of IntegerField(w): right-aligned, a minus sign for
-// negative values, asterisks when it does not fit. Precondition: w >= 1.
-std::string format_integer_field(std::int32_t value, int w);
+// Writes the w-byte text of IntegerField(w) into out[0] ... out[w - 1]:
+// right-aligned, a minus sign for negative values, asterisks when it does
+// not fit. Precondition: w >= 1.
+void format_integer_field(std::int32_t value, int w, char* out);
 
 } // namespace recio

@@ -17,7 +17,7 @@ namespace {
 // The room of an output record grows by at least this many columns.
 constexpr std::size_t ROOM_INCREMENT = 512;
 
-std::size_t columns(int count) {
+std::size_t columns_of(int count) {
     return static_cast<std::size_t>(count);
 }
 
@@ -48,24 +48,32 @@ void make_room(Unit& unit, std::size_t end, std::size_t width) {
     }
 }
 
-void place(Unit& unit, std::string_view bytes) {
-    const std::size_t end = unit.position + bytes.size();
-    make_room(unit, end, bytes.size());
-    std::memcpy(unit.buffer + unit.position, bytes.data(), bytes.size());
+// The columns of an item of `width` at the position: the room is extended
+// to hold them, the position moves past them and the record covers them.
+char* take_columns(Unit& unit, std::size_t width) {
+    const std::size_t start = unit.position;
+    const std::size_t end = start + width;
+    make_room(unit, end, width);
     unit.position = end;
     if (end > unit.record_length) {
         unit.record_length = end;
     }
+    return unit.buffer + start;
 }
 
-std::string field_text(const LayoutItem& item, const FieldValue& value) {
+void place_text(Unit& unit, std::string_view bytes) {
+    std::memcpy(take_columns(unit, bytes.size()), bytes.data(), bytes.size());
+}
+
+void place_field(Unit& unit, const LayoutItem& item, const FieldValue& value) {
+    char* columns = take_columns(unit, columns_of(item.width));
     if (item.kind == ItemKind::real_field && !value.is_integer) {
-        return format_real_field(value.real, item.width, item.digits);
+        format_real_field(value.real, item.width, item.digits, columns);
+    } else if (item.kind == ItemKind::integer_field && value.is_integer) {
+        format_integer_field(value.integer, item.width, columns);
+    } else {
+        std::abort(); // a value of the other type: the program's layouts never do this
     }
-    if (item.kind == ItemKind::integer_field && value.is_integer) {
-        return format_integer_field(value.integer, item.width);
-    }
-    std::abort(); // a value of the other type: the program's layouts never do this
 }
 
 } // namespace
@@ -83,10 +91,10 @@ void write_layout(std::int32_t unit_number, RecordLayout layout,
         for (const LayoutItem& item : layout) {
             switch (item.kind) {
             case ItemKind::text:
-                place(unit, item.text);
+                place_text(unit, item.text);
                 break;
             case ItemKind::skip:
-                unit.position += columns(item.width);
+                unit.position += columns_of(item.width);
                 break;
             case ItemKind::next_record:
                 finish_output_record(unit);
@@ -97,7 +105,7 @@ void write_layout(std::int32_t unit_number, RecordLayout layout,
                     write_record(unit, unit.record_length);
                     return;
                 }
-                place(unit, field_text(item, *value++));
+                place_field(unit, item, *value++);
                 break;
             }
         }
@@ -125,7 +133,7 @@ void read_layout(std::int32_t unit_number, RecordLayout layout,
                 read_record(unit);
                 break;
             case ItemKind::skip:
-                unit.position += columns(item.width);
+                unit.position += columns_of(item.width);
                 break;
             case ItemKind::real_field: {
                 if (target == targets.end()) {

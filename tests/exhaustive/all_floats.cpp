@@ -3,7 +3,7 @@
 // RealField(9,3) and RealField(14,3), compared with the independent
 // reference. Both cores, progress on standard error, and a closing count of
 // values checked and of differences. Run by `make verify`.
-#include "recio/field_writer.hpp"
+#include "support/field_text.hpp"
 #include "support/reference_field.hpp"
 
 #include <atomic>
@@ -37,7 +37,7 @@ void check_blocks() {
             const testing_support::ReferenceText reference =
                 testing_support::reference_text_3(value);
             for (const int w : {9, 14}) {
-                const std::string actual = recio::format_real_field(value, w, 3);
+                const std::string actual = testing_support::real_field_text(value, w, 3);
                 const std::string expected = testing_support::reference_field(reference, w);
                 if (actual != expected) {
                     if (differences.load() + local_differences < 20) {
