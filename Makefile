@@ -58,14 +58,14 @@ test-sanitize:
 	$(MAKE) test BUILD=$(BUILD)-sanitize BUILD_TYPE=RelWithDebInfo \
 		CMAKE_FLAGS="-DTERVOX_SANITIZE=ON $(CMAKE_FLAGS)"
 
-# Benchmarks: field writer and reader, record splitter, whole runs against
-# /bin/true, and the system calls of a run.
+# Benchmarks: field writer and reader, record splitter; whole runs against
+# the floor program and /bin/true, and the system calls of each.
 bench:
 	@sh scripts/install-deps.sh tests
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF -DTERVOX_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/field_bench
-	sh bench/run-vs-true.sh $(BUILD)-bench
+	sh bench/whole-run.sh $(BUILD)-bench
 	sh bench/syscalls.sh $(BUILD)-bench
 
 # Installs bin/tervox, the manual page and the examples under PREFIX.

@@ -69,6 +69,36 @@ TEST_F(PlatformCalls, ARunReadsOnceAndWritesEachLineOnce) {
     EXPECT_EQ(report(), box_report());
 }
 
+// The system calls of a complete run beyond the C library's start: each one
+// is part of the work, so a change that adds one fails here.
+TEST_F(PlatformCalls, ACompleteRunMakesOnlyTheSystemCallsItNeeds) {
+    prepare();
+    const ChildRun run = run_program_in_child(dir.path(), {});
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    using instrumented_platform::SystemCall;
+    struct Budget {
+        SystemCall call;
+        const char* name;
+        int count;
+    };
+    for (const Budget& budget : {
+             Budget{SystemCall::sigaction, "sigaction", 6}, // 4 console events, SIGPIPE, SIGXFSZ
+             Budget{SystemCall::getcwd, "getcwd", 1},       // one directory for both names
+             Budget{SystemCall::open, "open", 2},
+             Budget{SystemCall::flock, "flock", 2},         // the share rule
+             Budget{SystemCall::read, "read", 1},           // the whole data file
+             Budget{SystemCall::write, "write", 34},        // one per report line
+             Budget{SystemCall::fstat, "fstat", 1},         // the report's kind, at its cut
+             Budget{SystemCall::ftruncate, "ftruncate", 1}, // behind the first line
+             Budget{SystemCall::close, "close", 2},
+             Budget{SystemCall::lseek, "lseek", 0}, // the cut's position is known
+             Budget{SystemCall::fcntl, "fcntl", 0}, // no closed standard stream here
+             Budget{SystemCall::dup3, "dup3", 0},   // no pipe
+         }) {
+        EXPECT_EQ(run.system_call_count(budget.call), budget.count) << budget.name;
+    }
+}
+
 TEST_F(PlatformCalls, InterruptedSystemCallsAreRetried) {
     prepare();
     Plan plan;
@@ -123,6 +153,8 @@ Expected expected_failure(const ChildRun& baseline, std::size_t failing, const s
                 "tervox: severe (28): CLOSE error, unit " + std::to_string(closes == 0 ? 5 : 9) +
                     ", file \"Unknown\"\n",
                 box_report()};
+    case Call::stop_writing_pipe: // not made on regular files
+    case Call::file_kind:
     case Call::standard_error:
         break;
     }
@@ -136,8 +168,9 @@ TEST_F(PlatformCalls, EveryFallibleCallFailsWithItsDiagnostic) {
 
     int k = 0;
     for (std::size_t i = 0; i < baseline.calls.size(); ++i) {
-        if (baseline.calls[i].call == Call::standard_error) {
-            continue;
+        if (baseline.calls[i].call == Call::standard_error ||
+            baseline.calls[i].call == Call::file_kind) {
+            continue; // not fallible
         }
         ++k;
         TempDir run_dir;

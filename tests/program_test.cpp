@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -279,6 +280,90 @@ TEST_F(Program, AFullDeviceAsReportIsAWriteError) {
     EXPECT_EQ(result.exit_status, 38);
     EXPECT_EQ(result.standard_error, "tervox: No space left on device\n" +
                                          diagnostic(38, "error during write", 9, report_path));
+}
+
+// A file-size limit refuses the write that would pass it: error 38 with the
+// system's text, not an end by SIGXFSZ. The report keeps what was allowed.
+TEST_F(Program, AFileSizeLimitIsAWriteError) {
+    for (const long long limit : {0LL, 500LL}) {
+        prepare(data_file(box_hull_data()));
+        RunOptions options;
+        options.file_size_limit = limit;
+        const ProgramResult result = run_program(dir.path(), options);
+        EXPECT_EQ(result.signal, 0) << limit;
+        EXPECT_EQ(result.exit_status, 38) << limit;
+        // With no byte allowed, the old report stays (and the file that
+        // captures standard error can take nothing either); with 500, the
+        // report holds its first 500 bytes, ending inside line 18.
+        if (limit > 0) {
+            EXPECT_EQ(result.standard_error,
+                      "tervox: File too large\n" +
+                          diagnostic(38, "error during write", 9, report_path));
+        }
+        EXPECT_EQ(report(), limit == 0 ? OLD_REPORT : box_report().substr(0, 500)) << limit;
+    }
+}
+
+// Named pipes: a data pipe whose writer stops early ends the run as a short
+// file does; a report pipe receives the report.
+class NamedPipe : public Program {
+protected:
+    // Forks a process that writes `bytes` into the pipe `path` and closes it.
+    static void write_into(const std::string& path, const std::string& bytes) {
+        if (::fork() == 0) {
+            const int fd = ::open(path.c_str(), O_WRONLY); // waits for the reader
+            const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
+                                                static_cast<ssize_t>(bytes.size());
+            ::_exit(written ? 0 : 1);
+        }
+    }
+};
+
+TEST_F(NamedPipe, ADataPipeThatEndsEarlyEndsTheRunWithEndOfFile) {
+    ASSERT_EQ(::mkfifo(data_path.c_str(), 0600), 0);
+    write_file(report_path, OLD_REPORT);
+    write_into(data_path, data_file(data_records(box_hull_data()), 55));
+    RunOptions options;
+    options.watchdog_seconds = 60;
+    const ProgramResult result = run_program(dir.path(), options);
+    EXPECT_EQ(result.signal, 0); // SIGALRM: the run waited for data that never came
+    EXPECT_EQ(result.exit_status, 24);
+    EXPECT_EQ(result.standard_error, end_of_data());
+    EXPECT_EQ(report(), box_report_echo());
+}
+
+TEST_F(NamedPipe, AReportPipeReceivesTheReport) {
+    write_file(data_path, data_file(box_hull_data()));
+    ASSERT_EQ(::mkfifo(report_path.c_str(), 0600), 0);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) { // copies the report pipe into `ends` until tervox closes it
+        ::close(ends[0]);
+        const int fd = ::open(report_path.c_str(), O_RDONLY);
+        char chunk[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0) {
+            if (::write(ends[1], chunk, static_cast<std::size_t>(n)) != n) {
+                ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    RunOptions options;
+    options.watchdog_seconds = 60;
+    const ProgramResult result = run_program(dir.path(), options);
+    std::string received;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0) {
+        received.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(received, box_report());
 }
 
 // Another run (or program) holding the data file: the second run stops.

@@ -24,9 +24,11 @@ std::string resolved(std::string_view given) {
 // Runs the test body in a directory, restoring the old one afterwards.
 class InDirectory : public ::testing::Test {
 protected:
-    std::filesystem::path previous = std::filesystem::current_path();
-    void enter(const std::string& directory) { std::filesystem::current_path(directory); }
-    void TearDown() override { std::filesystem::current_path(previous); }
+    std::string previous = std::filesystem::current_path().string();
+    void enter(const std::string& directory) {
+        ASSERT_EQ(platform::change_directory(directory.c_str()), 0);
+    }
+    void TearDown() override { platform::change_directory(previous.c_str()); }
 };
 
 TEST_F(InDirectory, NamesAreTrimmedAndMadeAbsolute) {
@@ -45,7 +47,7 @@ TEST(GivenNames, CountOnlyTheirFirst256Bytes) {
 }
 
 // Only a regular file is cut behind the first record; a character device
-// is written as it is.
+// is written as it is (a cut of /dev/null would fail, with error 38).
 TEST(WriteRecord, CutsARegularFileOnceBehindTheFirstRecord) {
     TempDir dir;
     const std::string path = dir.file("report");
@@ -60,9 +62,15 @@ TEST(WriteRecord, CutsARegularFileOnceBehindTheFirstRecord) {
 }
 
 TEST(WriteRecord, LeavesACharacterDeviceUncut) {
-    open_old(REPORT_UNIT, "/dev/null");
-    EXPECT_FALSE(connected_unit(REPORT_UNIT).truncate_pending);
-    close_all_units();
+    EXPECT_EXIT(
+        {
+            open_old(REPORT_UNIT, "/dev/null");
+            constexpr std::array layout{TextItem("new")};
+            write_layout(REPORT_UNIT, layout, {});
+            close_all_units();
+            std::exit(0); // reached only when no failure ended the run
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Units, CloseAllUnitsDoesNothingWhenNoneIsConnected) {

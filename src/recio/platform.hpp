@@ -25,7 +25,8 @@ struct OpenResult {
 
 // Opens an existing file, never creating it. Others may read it while it is
 // open but not write it: an open that would break that rule, or a file that
-// another program holds that way, fails. A directory is never opened.
+// another program holds that way, fails. A directory is never opened. The
+// file never takes the place of a closed standard stream.
 OpenResult open_existing(const char* name, Access access);
 
 // Why an open failed, in the five kinds the diagnostics distinguish.
@@ -41,8 +42,21 @@ bool write_access_denied(std::int32_t error);
 // `capacity` bytes (NUL included). Links are not resolved.
 std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity);
 
-// True for a regular disk file, false for a device, pipe or other kind.
-bool is_regular_file(FileHandle file);
+// Makes `path` the current directory, the one names are made absolute
+// against. Returns 0 or the error code. (tervox itself never moves; its
+// checker does, to predict a run in a data file's own folder.)
+std::int32_t change_directory(const char* path);
+
+enum class FileKind : std::uint8_t { regular, pipe, other };
+
+// A regular disk file, a pipe (named or not), or another kind (a device);
+// `other` also when the platform cannot tell.
+FileKind file_kind(FileHandle file);
+
+// For a pipe opened for reading and writing: gives up this process's own
+// write end and keeps reading under the same handle, so that a read sees the
+// end of the data once the other writers are gone. Returns 0 or the error.
+std::int32_t stop_writing_pipe(FileHandle file);
 
 // True when `file` is the process's standard input, output or error.
 bool is_standard_stream(FileHandle file);
@@ -63,8 +77,9 @@ bool is_end_of_file_error(std::int32_t error);
 // writes. Returns 0 or the error code.
 std::int32_t write_file(FileHandle file, const char* bytes, std::size_t count);
 
-// Sets the end of the file at the current position. Returns 0 or the error.
-std::int32_t truncate_file_here(FileHandle file);
+// Sets the end of the file at `size` bytes, which is the current position
+// (the caller counts what it wrote). Returns 0 or the error code.
+std::int32_t truncate_file(FileHandle file, std::uint64_t size);
 
 // Returns 0 or the error code.
 std::int32_t close_file(FileHandle file);
@@ -75,10 +90,10 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity);
 
 // --- Process -----------------------------------------------------------------
 
-// Makes sure the standard streams exist, so that no file the program opens
-// can take their place and receive diagnostics; and makes a write to a pipe
-// without a reader fail like any other write, instead of ending the process.
-void secure_standard_streams();
+// Makes a write that the system refuses (to a pipe without a reader, or
+// beyond the file-size limit) fail with an error, which the run reports,
+// instead of ending the process by a signal.
+void report_refused_writes();
 
 // One write to standard error; the bytes are not buffered and errors are
 // ignored. Safe to call from a console-event handler.

@@ -8,6 +8,11 @@
 //
 // Console events are signals: SIGINT is the keyboard interrupt, SIGQUIT the
 // break key, SIGHUP the closed terminal and SIGTERM any other event.
+//
+// Every system call here is one that a run needs; a complete run makes, on
+// top of the C library's start, one getcwd, two opens and two locks, one read
+// of the data, one write per report line, one fstat and one ftruncate of the
+// report, two closes and the signal dispositions.
 #include "recio/platform.hpp"
 
 #include <cerrno>
@@ -31,19 +36,37 @@ int descriptor(FileHandle file) {
     return static_cast<int>(file);
 }
 
+constexpr int NULL_DEVICE_MODE = O_RDWR;
+
+// A file opened where a standard stream was closed would receive what is
+// written to that stream (diagnostics into the data file). Moves the file
+// above the standard streams and puts the null device in the stream's
+// place, so that a later open cannot take it either. Returns the new
+// descriptor, or -1 with errno set.
+int above_standard_streams(int fd) {
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(fd);
+    if (moved < 0) {
+        errno = error;
+        return -1;
+    }
+    (void)::open("/dev/null", NULL_DEVICE_MODE); // takes the lowest free descriptor, fd
+    return moved;
+}
+
 } // namespace
 
+// A directory needs no test of its own: opening one for writing fails with
+// EISDIR, and the read-only retry follows only a refused write access.
 OpenResult open_existing(const char* name, Access access) {
     const int mode = access == Access::read_write ? O_RDWR : O_RDONLY;
-    const int fd = ::open(name, mode | O_CLOEXEC | O_NOCTTY);
+    int fd = ::open(name, mode | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0 && fd <= STDERR_FILENO) {
+        fd = above_standard_streams(fd);
+    }
     if (fd < 0) {
         return {-1, last_errno()};
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        const std::int32_t error = S_ISDIR(status.st_mode) ? EISDIR : last_errno();
-        ::close(fd);
-        return {-1, error};
     }
     const int lock = access == Access::read_write ? LOCK_EX : LOCK_SH;
     if (::flock(fd, lock | LOCK_NB) != 0) {
@@ -79,13 +102,41 @@ bool write_access_denied(std::int32_t error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+namespace {
+
+// Both units' names are made absolute against the same directory: it is
+// asked for once. A directory whose name does not fit here would give an
+// absolute name too long to be used (256 bytes or more) in any case.
+struct CurrentDirectory {
+    bool asked = false;
+    bool known = false;
+    char path[512] = {};
+};
+constinit CurrentDirectory current_directory{};
+
+} // namespace
+
+std::int32_t change_directory(const char* path) {
+    if (::chdir(path) != 0) {
+        return last_errno();
+    }
+    current_directory.asked = false;
+    return 0;
+}
+
 std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity) {
     std::size_t length = 0;
     if (name.empty() || name.front() != '/') {
-        if (::getcwd(out, capacity) == nullptr) {
+        if (!current_directory.asked) {
+            current_directory.asked = true;
+            current_directory.known =
+                ::getcwd(current_directory.path, sizeof current_directory.path) != nullptr;
+        }
+        length = current_directory.known ? std::strlen(current_directory.path) : 0;
+        if (!current_directory.known || length >= capacity) {
             return 0;
         }
-        length = std::strlen(out);
+        std::memcpy(out, current_directory.path, length);
         if (length == 0 || out[length - 1] != '/') {
             if (length + 1 >= capacity) {
                 return 0;
@@ -102,9 +153,42 @@ std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity
     return length;
 }
 
-bool is_regular_file(FileHandle file) {
+FileKind file_kind(FileHandle file) {
     struct stat status {};
-    return ::fstat(descriptor(file), &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(descriptor(file), &status) != 0) {
+        return FileKind::other;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return FileKind::regular;
+    }
+    return S_ISFIFO(status.st_mode) ? FileKind::pipe : FileKind::other;
+}
+
+// The pipe is reopened for reading through the process's own descriptor (so
+// it is the same pipe, whatever became of its name) before the read-write
+// descriptor is replaced: the pipe, and the data waiting in it, never lose
+// their last reader. The new descriptor opens without waiting for a writer.
+std::int32_t stop_writing_pipe(FileHandle file) {
+    char own[32] = "/proc/self/fd/";
+    std::size_t length = std::strlen(own);
+    char digits[12];
+    std::size_t count = 0;
+    for (int fd = descriptor(file); count == 0 || fd != 0; fd /= 10) {
+        digits[count++] = static_cast<char>('0' + fd % 10);
+    }
+    while (count > 0) {
+        own[length++] = digits[--count];
+    }
+    own[length] = '\0';
+    const int reader = ::open(own, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0) {
+        return last_errno();
+    }
+    const int blocking = ::fcntl(reader, F_SETFL, 0);
+    const int replaced = blocking == 0 ? ::dup3(reader, descriptor(file), O_CLOEXEC) : -1;
+    const std::int32_t error = replaced < 0 ? last_errno() : 0;
+    ::close(reader);
+    return error;
 }
 
 bool is_standard_stream(FileHandle file) {
@@ -145,39 +229,62 @@ std::int32_t write_file(FileHandle file, const char* bytes, std::size_t count) {
     return 0;
 }
 
-std::int32_t truncate_file_here(FileHandle file) {
-    const off_t end = ::lseek(descriptor(file), 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(descriptor(file), end) != 0) {
-        return last_errno();
-    }
-    return 0;
+std::int32_t truncate_file(FileHandle file, std::uint64_t size) {
+    return ::ftruncate(descriptor(file), static_cast<off_t>(size)) == 0 ? 0 : last_errno();
 }
 
 std::int32_t close_file(FileHandle file) {
     return ::close(descriptor(file)) == 0 ? 0 : last_errno();
 }
 
+// The C library's English text of an error code, as strerror gives it in
+// the "C" locale (the program never sets another), without strerror's
+// message catalogs: "Unknown error N" for a code it does not know.
 std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
+    std::size_t length = 0;
+    const auto put = [&](const char* text, std::size_t size) {
+        for (std::size_t i = 0; i < size && length + 1 < capacity; ++i) {
+            out[length++] = text[i];
+        }
+    };
+#if defined(__GLIBC__)
+    const char* text = ::strerrordesc_np(error);
+#else
     const char* text = std::strerror(error);
-    std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    if (length >= capacity) {
-        length = capacity - 1;
+#endif
+    if (text != nullptr) {
+        put(text, std::strlen(text));
+    } else {
+        constexpr char UNKNOWN[] = "Unknown error ";
+        put(UNKNOWN, sizeof UNKNOWN - 1);
+        char digits[12];
+        std::size_t count = 0;
+        std::uint32_t magnitude =
+            error < 0 ? 0u - static_cast<std::uint32_t>(error) : static_cast<std::uint32_t>(error);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (error < 0) {
+            put("-", 1);
+        }
+        while (count > 0) {
+            put(&digits[--count], 1);
+        }
     }
-    std::memcpy(out, text, length);
     out[length] = '\0';
     return length;
 }
 
-void secure_standard_streams() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            // open takes the lowest free descriptor, which is this one
-            (void)::open("/dev/null", O_RDWR);
-        }
-    }
-    // A report that is a pipe without a reader gives an error on write,
-    // reported like any other write failure, instead of killing the run.
-    ::signal(SIGPIPE, SIG_IGN);
+// A report that is a pipe without a reader, or that would pass the
+// file-size limit, gives EPIPE or EFBIG on write: error 38 with the system's
+// text, as for any other refused write.
+void report_refused_writes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void write_standard_error(const char* bytes, std::size_t count) {

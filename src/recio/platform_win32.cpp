@@ -77,8 +77,25 @@ std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity
     return size == 0 || size >= capacity ? 0 : size;
 }
 
-bool is_regular_file(FileHandle file) {
-    return ::GetFileType(handle_of(file)) == FILE_TYPE_DISK;
+std::int32_t change_directory(const char* path) {
+    return ::SetCurrentDirectoryA(path) ? 0 : last_error();
+}
+
+FileKind file_kind(FileHandle file) {
+    switch (::GetFileType(handle_of(file))) {
+    case FILE_TYPE_DISK:
+        return FileKind::regular;
+    case FILE_TYPE_PIPE:
+        return FileKind::pipe;
+    default:
+        return FileKind::other;
+    }
+}
+
+// A pipe handle here is one end of a named pipe; the server's end of the
+// data arrives as ERROR_BROKEN_PIPE whatever this handle may write.
+std::int32_t stop_writing_pipe(FileHandle) {
+    return 0;
 }
 
 bool is_standard_stream(FileHandle file) {
@@ -117,7 +134,8 @@ std::int32_t write_file(FileHandle file, const char* bytes, std::size_t count) {
     return 0;
 }
 
-std::int32_t truncate_file_here(FileHandle file) {
+// SetEndOfFile cuts at the current position, which is `size`.
+std::int32_t truncate_file(FileHandle file, std::uint64_t) {
     return ::SetEndOfFile(handle_of(file)) ? 0 : last_error();
 }
 
@@ -136,7 +154,8 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
     return size;
 }
 
-void secure_standard_streams() {}
+// Windows ends no process for a refused write: WriteFile fails.
+void report_refused_writes() {}
 
 void write_standard_error(const char* bytes, std::size_t count) {
     const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);

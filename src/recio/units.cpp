@@ -10,10 +10,20 @@
 namespace recio {
 namespace {
 
-// The program connects two units; the table leaves room for a few more.
-constexpr std::size_t MAX_UNITS = 8;
+// The program connects its two units, and no more.
+constexpr std::size_t MAX_UNITS = 2;
 
-std::array<Unit, MAX_UNITS> unit_table;
+// Constant-initialized: the process starts with the table in place.
+constinit std::array<Unit, MAX_UNITS> unit_table{};
+
+// The first allocation of each unit's record buffer: zero-initialized
+// storage that costs nothing until it is used, and then only the pages
+// that records reach (the data file's bytes, the report's short lines).
+char first_allocations[MAX_UNITS][RECORD_ALLOCATION];
+
+char* first_allocation(const Unit& unit) {
+    return first_allocations[&unit - unit_table.data()];
+}
 
 Unit* find_connected(std::int32_t number) {
     for (Unit& unit : unit_table) {
@@ -55,7 +65,9 @@ Error open_error(platform::OpenFailure failure) {
 }
 
 void release_buffer(Unit& unit) {
-    std::free(unit.buffer);
+    if (unit.buffer != first_allocation(unit)) {
+        std::free(unit.buffer);
+    }
     unit.buffer = nullptr;
     unit.capacity = 0;
 }
@@ -63,7 +75,9 @@ void release_buffer(Unit& unit) {
 } // namespace
 
 std::size_t resolve_file_name(std::string_view given, char* out) {
-    given = given.substr(0, MAX_NAME_BYTES);
+    if (given.size() > MAX_NAME_BYTES) {
+        given.remove_suffix(given.size() - MAX_NAME_BYTES);
+    }
     while (!given.empty() && given.front() == ' ') {
         given.remove_prefix(1);
     }
@@ -99,20 +113,17 @@ void open_old(std::int32_t unit_number, std::string_view file_name) {
     }
 
     unit.file = opened.file;
-    unit.truncate_pending = platform::is_regular_file(unit.file);
+    unit.truncate_pending = true;
+    unit.chunks_read = 0;
     unit.position = 0;
     unit.record_length = 0;
     unit.room = INITIAL_ROOM;
     unit.record_start = 0;
     unit.unread_start = 0;
     unit.unread_size = 0;
-    unit.connected.store(true);
-
-    unit.buffer = static_cast<char*>(std::malloc(RECORD_ALLOCATION));
-    if (unit.buffer == nullptr) {
-        issue_diagnostic(Error::no_memory);
-    }
+    unit.buffer = first_allocation(unit);
     unit.capacity = RECORD_ALLOCATION;
+    unit.connected.store(true);
 }
 
 Unit& connected_unit(std::int32_t unit_number) {
@@ -135,15 +146,25 @@ void write_record(Unit& unit, std::size_t length) {
     }
     if (unit.truncate_pending) {
         unit.truncate_pending = false;
-        const std::int32_t cut_error = platform::truncate_file_here(unit.file);
-        if (cut_error != 0) {
-            unit.last_system_error = cut_error;
-            io_failure(unit, Error::write_error);
+        if (platform::file_kind(unit.file) == platform::FileKind::regular) {
+            const std::int32_t cut_error =
+                platform::truncate_file(unit.file, length + RECORD_TERMINATOR_SIZE);
+            if (cut_error != 0) {
+                unit.last_system_error = cut_error;
+                io_failure(unit, Error::write_error);
+            }
         }
     }
 }
 
 std::size_t read_chunk(Unit& unit, char* destination, std::size_t count) {
+    if (unit.chunks_read++ == 1 && platform::file_kind(unit.file) == platform::FileKind::pipe) {
+        const std::int32_t error = platform::stop_writing_pipe(unit.file);
+        if (error != 0) {
+            unit.last_system_error = error;
+            io_failure(unit, Error::read_error);
+        }
+    }
     const platform::ReadResult read = platform::read_file(unit.file, destination, count);
     if (read.error != 0) {
         unit.last_system_error = read.error;
@@ -154,7 +175,15 @@ std::size_t read_chunk(Unit& unit, char* destination, std::size_t count) {
 }
 
 bool grow_record_buffer(Unit& unit, std::size_t capacity) {
-    void* grown = std::realloc(unit.buffer, capacity);
+    void* grown = nullptr;
+    if (unit.buffer == first_allocation(unit)) {
+        grown = std::malloc(capacity);
+        if (grown != nullptr) {
+            std::memcpy(grown, unit.buffer, unit.capacity);
+        }
+    } else {
+        grown = std::realloc(unit.buffer, capacity);
+    }
     if (grown == nullptr) {
         return false;
     }

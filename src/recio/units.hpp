@@ -31,12 +31,18 @@ struct Unit {
     std::int32_t number = 0;
     char file_name[MAX_NAME_BYTES + 1] = {}; // NUL-terminated for the platform
     std::size_t file_name_size = 0;
-    platform::FileHandle file = -1;
+    platform::FileHandle file = 0; // meaningful while connected
     bool read_only = false;        // the file could be opened for reading only
-    bool truncate_pending = false; // a regular file not yet written to
+    // The first record is still to be written; it cuts a regular file behind
+    // itself. (The file's kind is asked for then, and only for a unit that
+    // is written.)
+    bool truncate_pending = false;
     std::int32_t last_system_error = 0;
+    std::size_t chunks_read = 0; // reads of the file so far
 
-    // One buffer for the unit's whole connection, for output and input records.
+    // One buffer for the unit's whole connection, for output and input
+    // records: the unit's own first allocation of RECORD_ALLOCATION bytes,
+    // or a larger one from the heap once a record has outgrown it.
     char* buffer = nullptr;
     std::size_t capacity = 0;
 
@@ -71,12 +77,19 @@ Unit& connected_unit(std::int32_t unit_number);
 
 // Writes columns 1 to `length` of the unit's record buffer and CR LF in one
 // platform write; the first record written to a regular file cuts the file
-// off behind itself. The buffer holds RECORD_TERMINATOR_SIZE spare bytes
-// behind every record. A failure ends the run with error 38.
+// off behind itself, at its own end, since it was written at byte 0. The buffer holds
+// RECORD_TERMINATOR_SIZE spare bytes behind every record. A failure ends the run with error 38.
 void write_record(Unit& unit, std::size_t length);
 
 // One read of up to `count` bytes into `destination`; 0 at the end of the
 // file. A failure ends the run with error 39.
+//
+// A pipe is opened for reading and writing like any file, so the unit holds
+// a write end of it, and a read would wait for ever once the other writers
+// have closed it. The first read waits for the writer's first bytes, as it
+// would for a writer that has not opened the pipe yet; before any later
+// read, the unit gives up its write end, so that the end of the data is
+// seen as for a short file.
 std::size_t read_chunk(Unit& unit, char* destination, std::size_t count);
 
 // Enlarges the record buffer to `capacity` bytes, keeping its content.

@@ -83,8 +83,16 @@ std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity
     return full.size();
 }
 
-bool is_regular_file(FileHandle) {
-    return true;
+std::int32_t change_directory(const char*) {
+    return 0;
+}
+
+FileKind file_kind(FileHandle) {
+    return FileKind::regular;
+}
+
+std::int32_t stop_writing_pipe(FileHandle) {
+    return 0;
 }
 
 bool is_standard_stream(FileHandle) {
@@ -117,9 +125,9 @@ std::int32_t write_file(FileHandle handle, const char* bytes, std::size_t count)
     return 0;
 }
 
-std::int32_t truncate_file_here(FileHandle handle) {
+std::int32_t truncate_file(FileHandle handle, std::uint64_t size) {
     memory_platform::MemoryFile& file = *memory_platform::file_of(handle);
-    file.content.resize(file.position);
+    file.content.resize(static_cast<std::size_t>(size));
     return 0;
 }
 
@@ -133,7 +141,7 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
     return n;
 }
 
-void secure_standard_streams() {}
+void report_refused_writes() {}
 
 void write_standard_error(const char* bytes, std::size_t count) {
     memory_platform::standard_error().append(bytes, count);

@@ -22,11 +22,14 @@
 
 namespace {
 
+using instrumented_platform::SystemCall;
+
 instrumented_platform::Plan plan;
 int fallible_calls = 0;
 int log_fd = -1;
 std::array<instrumented_platform::CallRecord, 4096> call_log;
 std::size_t logged = 0;
+std::array<int, static_cast<std::size_t>(SystemCall::count_of_kinds)> system_calls{};
 
 void log_call(instrumented_platform::Call call, std::int64_t file) {
     if (logged < call_log.size()) {
@@ -54,36 +57,68 @@ bool interrupt_now() {
 
 } // namespace
 
+// Counts a system call the platform made; returns its result unchanged.
+template <typename Result>
+Result counted(SystemCall call, Result result) {
+    ++system_calls[static_cast<std::size_t>(call)];
+    return result;
+}
+
 ssize_t interruptible_read(int fd, void* destination, std::size_t count) {
-    return interrupt_now() ? -1 : ::read(fd, destination, count);
+    return interrupt_now() ? -1 : counted(SystemCall::read, ::read(fd, destination, count));
 }
 
 ssize_t interruptible_write(int fd, const void* bytes, std::size_t count) {
-    return interrupt_now() ? -1 : ::write(fd, bytes, count);
+    return interrupt_now() ? -1 : counted(SystemCall::write, ::write(fd, bytes, count));
 }
 
-// The real platform, with the wrapped functions renamed out of the way.
+// The real platform, with the wrapped functions renamed out of the way and
+// its system calls counted.
 #define absolute_name posix_absolute_name
 #define open_existing posix_open_existing
+#define file_kind posix_file_kind
+#define stop_writing_pipe posix_stop_writing_pipe
 #define read_file posix_read_file
 #define write_file posix_write_file
-#define truncate_file_here posix_truncate_file_here
+#define truncate_file posix_truncate_file
 #define close_file posix_close_file
 #define write_standard_error posix_write_standard_error
 #define exit_process posix_exit_process
 #define read interruptible_read
 #define write interruptible_write
+#define getcwd(...) counted(SystemCall::getcwd, ::getcwd(__VA_ARGS__))
+#define open(...) counted(SystemCall::open, ::open(__VA_ARGS__))
+#define flock(...) counted(SystemCall::flock, ::flock(__VA_ARGS__))
+#define fstat(...) counted(SystemCall::fstat, ::fstat(__VA_ARGS__))
+#define ftruncate(...) counted(SystemCall::ftruncate, ::ftruncate(__VA_ARGS__))
+#define lseek(...) counted(SystemCall::lseek, ::lseek(__VA_ARGS__))
+#define fcntl(...) counted(SystemCall::fcntl, ::fcntl(__VA_ARGS__))
+#define dup3(...) counted(SystemCall::dup3, ::dup3(__VA_ARGS__))
+#define close(...) counted(SystemCall::close, ::close(__VA_ARGS__))
+#define sigaction(...) counted(SystemCall::sigaction, ::sigaction(__VA_ARGS__))
 #include "recio/platform_posix.cpp"
 #undef absolute_name
 #undef open_existing
+#undef file_kind
+#undef stop_writing_pipe
 #undef read_file
 #undef write_file
-#undef truncate_file_here
+#undef truncate_file
 #undef close_file
 #undef write_standard_error
 #undef exit_process
 #undef read
 #undef write
+#undef getcwd
+#undef open
+#undef flock
+#undef fstat
+#undef ftruncate
+#undef lseek
+#undef fcntl
+#undef dup3
+#undef close
+#undef sigaction
 
 namespace recio::platform {
 
@@ -101,6 +136,16 @@ OpenResult open_existing(const char* name, Access access) {
     return result;
 }
 
+FileKind file_kind(FileHandle file) {
+    log_call(Call::file_kind, file);
+    return posix_file_kind(file);
+}
+
+std::int32_t stop_writing_pipe(FileHandle file) {
+    log_call(Call::stop_writing_pipe, file);
+    return fails_now() ? plan.error : posix_stop_writing_pipe(file);
+}
+
 ReadResult read_file(FileHandle file, char* destination, std::size_t count) {
     log_call(Call::read, file);
     return fails_now() ? ReadResult{0, plan.error} : posix_read_file(file, destination, count);
@@ -111,9 +156,9 @@ std::int32_t write_file(FileHandle file, const char* bytes, std::size_t count) {
     return fails_now() ? plan.error : posix_write_file(file, bytes, count);
 }
 
-std::int32_t truncate_file_here(FileHandle file) {
+std::int32_t truncate_file(FileHandle file, std::uint64_t size) {
     log_call(Call::truncate, file);
-    return fails_now() ? plan.error : posix_truncate_file_here(file);
+    return fails_now() ? plan.error : posix_truncate_file(file, size);
 }
 
 std::int32_t close_file(FileHandle file) {
@@ -129,7 +174,11 @@ void write_standard_error(const char* bytes, std::size_t count) {
 
 void exit_process(std::uint32_t status) {
     if (log_fd >= 0) {
-        const ssize_t ignored = ::write(log_fd, call_log.data(), logged * sizeof call_log[0]);
+        const std::size_t log_size = logged * sizeof call_log[0];
+        std::array<char, sizeof system_calls + sizeof call_log> message;
+        std::memcpy(message.data(), system_calls.data(), sizeof system_calls);
+        std::memcpy(message.data() + sizeof system_calls, call_log.data(), log_size);
+        const ssize_t ignored = ::write(log_fd, message.data(), sizeof system_calls + log_size);
         (void)ignored;
     }
     posix_exit_process(status);
@@ -161,16 +210,22 @@ ChildRun run_program_in_child(const std::string& directory, const Plan& child_pl
     ::close(log_pipe[1]);
 
     ChildRun result;
-    std::array<CallRecord, 64> chunk;
+    std::string message;
+    std::array<char, 4096> chunk;
     for (;;) {
-        const ssize_t n = ::read(log_pipe[0], chunk.data(), sizeof chunk);
+        const ssize_t n = ::read(log_pipe[0], chunk.data(), chunk.size());
         if (n <= 0) {
             break;
         }
-        result.calls.insert(result.calls.end(), chunk.begin(),
-                            chunk.begin() + n / static_cast<ssize_t>(sizeof chunk[0]));
+        message.append(chunk.data(), static_cast<std::size_t>(n));
     }
     ::close(log_pipe[0]);
+    if (message.size() >= sizeof result.system_calls) {
+        std::memcpy(result.system_calls.data(), message.data(), sizeof result.system_calls);
+        result.calls.resize((message.size() - sizeof result.system_calls) / sizeof(CallRecord));
+        std::memcpy(result.calls.data(), message.data() + sizeof result.system_calls,
+                    result.calls.size() * sizeof(CallRecord));
+    }
     int status = 0;
     ::waitpid(child, &status, 0);
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,6 +5,8 @@
 // read and write system calls report an interruption (EINTR) first.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +20,26 @@ enum class Call : std::uint8_t {
     write,
     truncate,
     close,
+    stop_writing_pipe,
     standard_error, // not fallible
+    file_kind,      // not fallible
+};
+
+// The system calls the platform makes, counted where it makes them.
+enum class SystemCall : std::uint8_t {
+    getcwd,
+    open,
+    flock,
+    fstat,
+    ftruncate,
+    lseek,
+    fcntl,
+    dup3,
+    read,
+    write,
+    close,
+    sigaction,
+    count_of_kinds,
 };
 
 struct CallRecord {
@@ -36,6 +57,11 @@ struct ChildRun {
     int exit_status = -1;
     std::string standard_error;
     std::vector<CallRecord> calls;
+    std::array<int, static_cast<std::size_t>(SystemCall::count_of_kinds)> system_calls{};
+
+    int system_call_count(SystemCall call) const {
+        return system_calls[static_cast<std::size_t>(call)];
+    }
 };
 
 // Runs start_run and the program's run in a forked child, in `directory`,

@@ -12,6 +12,10 @@ namespace testing_support {
 struct RunOptions {
     std::vector<std::string> arguments; // after the program's name
     std::string standard_output_path;   // a file for standard output; empty: captured
+    long long file_size_limit = -1;     // bytes a file may grow to (RLIMIT_FSIZE); -1: none
+    // A run that may hang if the program is wrong is killed by SIGALRM after
+    // this many seconds (0: never), so that the test fails instead.
+    unsigned watchdog_seconds = 0;
     // Run as an unprivileged user: through setpriv as "nobody" when the
     // tests run as root, directly otherwise (the tests then are unprivileged).
     bool unprivileged = false;
@@ -25,7 +29,7 @@ struct RunOptions {
     } standard_error = StandardError::captured;
 };
 
-inline const RunOptions UNPRIVILEGED{{}, {}, true, {}, RunOptions::StandardError::captured};
+inline const RunOptions UNPRIVILEGED{{}, {}, -1, 0, true, {}, RunOptions::StandardError::captured};
 
 struct ProgramResult {
     int exit_status = -1; // the process's exit status, or -1 if a signal killed it
