@@ -98,7 +98,6 @@ Traced trace(const Program& program, const char* directory) {
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXIT);
     Traced traced;
     traced.system_calls = 1; // the execve that started it
-    bool inside_call = false;
     for (;;) {
         ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
         waitpid(child, &status, 0);
@@ -106,10 +105,9 @@ Traced trace(const Program& program, const char* directory) {
             break;
         }
         if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
-            if (!inside_call) {
-                ++traced.system_calls;
-            }
-            inside_call = !inside_call;
+            __ptrace_syscall_info info{};
+            ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info);
+            traced.system_calls += info.op == PTRACE_SYSCALL_INFO_ENTRY ? 1 : 0;
         } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
             traced.peak_kib = peak_resident_kib(child);
         }
