@@ -13,16 +13,22 @@ namespace {
 // The program connects its two units, and no more.
 constexpr std::size_t MAX_UNITS = 2;
 
-// Constant-initialized: the process starts with the table in place.
-constinit std::array<Unit, MAX_UNITS> unit_table{};
-
-// The first allocation of each unit's record buffer: zero-initialized
-// storage that costs nothing until it is used, and then only the pages
-// that records reach (the data file's bytes, the report's short lines).
-char first_allocations[MAX_UNITS][RECORD_ALLOCATION];
+// The first allocation of each unit's record buffer, and the unit table:
+// constant-initialized storage, in place when the process starts, of which
+// a run touches only the pages that records reach. The buffers stand in the
+// reverse order of the units: the program's second unit, the report, whose
+// records are short, begins the block, where its few bytes share a page
+// with the data before it; the data file's bytes follow, then the table.
+struct UnitStorage {
+    char first_allocations[MAX_UNITS][RECORD_ALLOCATION] = {};
+    std::array<Unit, MAX_UNITS> table{};
+};
+constinit UnitStorage storage{};
+std::array<Unit, MAX_UNITS>& unit_table = storage.table;
 
 char* first_allocation(const Unit& unit) {
-    return first_allocations[&unit - unit_table.data()];
+    const std::size_t slot = static_cast<std::size_t>(&unit - unit_table.data());
+    return storage.first_allocations[MAX_UNITS - 1 - slot];
 }
 
 Unit* find_connected(std::int32_t number) {
