@@ -332,36 +332,23 @@ TEST_F(NamedPipe, ADataPipeThatEndsEarlyEndsTheRunWithEndOfFile) {
     EXPECT_EQ(report(), box_report_echo());
 }
 
+// The test holds the pipe's read end through the run, so that the report
+// waits in the pipe (it is far smaller than the pipe's buffer) until read.
 TEST_F(NamedPipe, AReportPipeReceivesTheReport) {
     write_file(data_path, data_file(box_hull_data()));
     ASSERT_EQ(::mkfifo(report_path.c_str(), 0600), 0);
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    const pid_t reader = ::fork();
-    if (reader == 0) { // copies the report pipe into `ends` until tervox closes it
-        ::close(ends[0]);
-        const int fd = ::open(report_path.c_str(), O_RDONLY);
-        char chunk[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, chunk, sizeof chunk)) > 0) {
-            if (::write(ends[1], chunk, static_cast<std::size_t>(n)) != n) {
-                ::_exit(1);
-            }
-        }
-        ::_exit(0);
-    }
-    ::close(ends[1]);
+    const int reader = ::open(report_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     RunOptions options;
     options.watchdog_seconds = 60;
     const ProgramResult result = run_program(dir.path(), options);
     std::string received;
     char chunk[4096];
     ssize_t n = 0;
-    while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0) {
+    while ((n = ::read(reader, chunk, sizeof chunk)) > 0) {
         received.append(chunk, static_cast<std::size_t>(n));
     }
-    ::close(ends[0]);
-    ::waitpid(reader, nullptr, 0);
+    ::close(reader);
     EXPECT_EQ(result.exit_status, 0) << result.standard_error;
     EXPECT_EQ(received, box_report());
 }
