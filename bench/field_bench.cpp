@@ -95,7 +95,7 @@ BENCHMARK(BM_FormatInteger15);
 void convert_fields(benchmark::State& state, const std::vector<std::string>& fields) {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(recio::convert_real_text(fields[i++ % fields.size()], 6));
+        benchmark::DoNotOptimize(recio::convert_real_text(fields[i++ % fields.size()], 6).value);
     }
     state.SetItemsProcessed(state.iterations());
 }

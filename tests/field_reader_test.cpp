@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,7 +38,7 @@ class Conversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Conversion, GivesTheExpectedBits) {
     const ConversionCase& c = GetParam();
-    const std::optional<float> value = convert_real_text(c.text, c.d);
+    const std::optional<float> value = convert_real_text(c.text, c.d).value;
     if (c.expected == FAILS) {
         EXPECT_FALSE(value.has_value()) << "read as " << *value;
     } else {
@@ -143,6 +144,63 @@ INSTANTIATE_TEST_SUITE_P(Unreadable, Conversion, ::testing::Values(
     ConversionCase{"\x1A" "1.5",  FAILS},
     ConversionCase{"\x82\xA0" "1.5", FAILS}));
 // clang-format on
+
+// A failure names the byte that makes the field unreadable, so that a user
+// can be shown the column; a number too large fails as a whole.
+struct FailureCase {
+    std::string text;
+    std::size_t failed_at;
+    bool out_of_range = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+    return out << '"' << c.text << '"';
+}
+
+class ConversionFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ConversionFailure, NamesTheFailingByte) {
+    const recio::Conversion conversion = convert_real_text(GetParam().text, 6);
+    ASSERT_FALSE(conversion.value.has_value());
+    EXPECT_EQ(conversion.failed_at, GetParam().failed_at);
+    EXPECT_EQ(conversion.out_of_range, GetParam().out_of_range);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Bytes, ConversionFailure, ::testing::Values(
+    FailureCase{"  1.5\t",       5},  // a tab after the number has begun
+    FailureCase{"1.5.2",         3},  // a second point
+    FailureCase{"1.5E2.",        5},  // a point in the exponent
+    FailureCase{"1.5E5-",        5},  // a sign after an exponent digit
+    FailureCase{"6x",            1},  // a letter
+    FailureCase{"\x82\xA0" "1.5", 0}, // a Shift_JIS byte
+    FailureCase{"Infinity  ",    8},  // the first byte after the word
+    FailureCase{"Infinite",      7},  // the byte that differs from the word
+    FailureCase{"-NaN",          1},  // NaN takes no sign
+    FailureCase{"  1E50",        2, true},
+    FailureCase{"3.4028236E38",  0, true}));
+// clang-format on
+
+// The field of a record: at most w bytes from the position, fewer at the end
+// of the record; a comma ends it and is taken with it.
+TEST(TakeField, StopsAtItsWidthTheRecordsEndOrAComma) {
+    struct Case {
+        std::string_view record;
+        std::size_t position;
+        std::string_view text;
+        std::size_t columns;
+        bool comma;
+    };
+    for (const Case& c : {Case{"123456789012345", 0, "123456789012", 12, false},
+                          Case{"1.5", 0, "1.5", 3, false}, Case{"1.5,2.5", 0, "1.5", 4, true},
+                          Case{",1.5", 0, "", 1, true}, Case{"1.5", 3, "", 0, false},
+                          Case{"1.5", 7, "", 0, false}, Case{"  6,0", 0, "  6", 4, true}}) {
+        const recio::FieldText field = recio::take_field(c.record, c.position, 12);
+        EXPECT_EQ(field.text, c.text) << c.record;
+        EXPECT_EQ(field.columns, c.columns) << c.record;
+        EXPECT_EQ(field.comma, c.comma) << c.record;
+    }
+}
 
 // The table is the double nearest to each power, here checked against the
 // C library's correctly rounded decimal conversion.

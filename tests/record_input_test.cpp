@@ -48,6 +48,30 @@ protected:
     }
 };
 
+// The line rules alone, on bytes: what a record is, and what ends the file.
+TEST(CutLine, TakesOneLineLessOneCarriageReturn) {
+    struct Case {
+        std::string_view bytes;
+        bool complete;
+        bool end_mark;
+        std::size_t length;
+        std::size_t consumed;
+    };
+    for (const Case& c : {Case{"A\n1.5\n", true, false, 1, 2}, Case{"A\r\n", true, false, 1, 3},
+                          Case{"1.5\r\r\n", true, false, 4, 6}, // one CR stays
+                          Case{"\n", true, false, 0, 1}, Case{"\r\n", true, false, 0, 2},
+                          Case{"\x1A\n", true, true, 1, 2}, Case{"\x1A\r\n", true, true, 1, 3},
+                          Case{"\x1AX\n", true, false, 2, 3}, // an ordinary record
+                          Case{"A\r1.5\r", false, false, 0, 0},
+                          Case{"last line", false, false, 0, 0}, Case{"", false, false, 0, 0}}) {
+        const LineCut line = cut_line(c.bytes);
+        EXPECT_EQ(line.complete, c.complete) << c.bytes;
+        EXPECT_EQ(line.end_mark, c.end_mark) << c.bytes;
+        EXPECT_EQ(line.length, c.length) << c.bytes;
+        EXPECT_EQ(line.consumed, c.consumed) << c.bytes;
+    }
+}
+
 // LF and CR LF both end a record; the first record of a value is never looked at.
 TEST_F(RecordInput, LineEndsWithOrWithoutCarriageReturn) {
     EXPECT_EQ(first_value("A\n1.5\n"), 1.5f);

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recio/field_reader.hpp"
 
-#include "recio/diagnostics.hpp"
 #include "recio/powers_of_ten.hpp"
-#include "recio/units.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -54,6 +52,10 @@ int digit_value(char c) {
     return c - '0';
 }
 
+Conversion failure_at(std::size_t offset) {
+    return {std::nullopt, offset, false};
+}
+
 bool is_exponent_letter(char c) {
     switch (c) {
     case 'E':
@@ -68,24 +70,25 @@ bool is_exponent_letter(char c) {
     }
 }
 
-// Compares the rest of the text with a special word, either case, blanks
-// included: a text that ends inside the word is +0.0, a word followed by
-// anything fails.
-std::optional<float> special_word(std::string_view rest, std::string_view word, float value) {
+// Compares the text from `start` on with a special word, either case,
+// blanks included: a text that ends inside the word is +0.0, a word
+// followed by anything fails at the first byte after it.
+Conversion special_word(std::string_view text, std::size_t start, std::string_view word,
+                        float value) {
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (i == rest.size()) {
-            return 0.0f;
+        if (start + i == text.size()) {
+            return {0.0f};
         }
         // Setting bit 5 maps an ASCII capital to its small letter and leaves
         // no other byte equal to a small letter.
-        if (static_cast<char>(rest[i] | 0x20) != word[i]) {
-            return std::nullopt;
+        if (static_cast<char>(text[start + i] | 0x20) != word[i]) {
+            return failure_at(start + i);
         }
     }
-    if (rest.size() != word.size()) {
-        return std::nullopt;
+    if (text.size() != start + word.size()) {
+        return failure_at(start + word.size());
     }
-    return value;
+    return {value};
 }
 
 // The number formed by the significant digits, taken in groups of nine from
@@ -137,15 +140,16 @@ std::optional<float> to_single(double x) {
 
 } // namespace
 
-std::optional<float> convert_real_text(std::string_view text, int d) {
+Conversion convert_real_text(std::string_view text, int d) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;
     }
     if (i == n) {
-        return 0.0f;
+        return {0.0f};
     }
+    const std::size_t number_start = i;
 
     bool negative = false;
     bool signed_number = false;
@@ -184,7 +188,7 @@ std::optional<float> convert_real_text(std::string_view text, int d) {
         }
         if (c == '.') {
             if (has_point) {
-                return std::nullopt;
+                return failure_at(i);
             }
             has_point = true;
             continue;
@@ -200,14 +204,12 @@ std::optional<float> convert_real_text(std::string_view text, int d) {
         }
         if ((c == 'I' || c == 'i') && !any_digit && !has_point) {
             const float infinity = std::numeric_limits<float>::infinity();
-            return special_word({text.data() + i, n - i}, INFINITY_WORD,
-                                negative ? -infinity : infinity);
+            return special_word(text, i, INFINITY_WORD, negative ? -infinity : infinity);
         }
         if ((c == 'N' || c == 'n') && !any_digit && !has_point && !signed_number) {
-            return special_word({text.data() + i, n - i}, NAN_WORD,
-                                std::bit_cast<float>(READ_NAN_BITS));
+            return special_word(text, i, NAN_WORD, std::bit_cast<float>(READ_NAN_BITS));
         }
-        return std::nullopt;
+        return failure_at(i);
     }
 
     // Exponent. One with no digit at all (a lone letter or sign) counts as none.
@@ -235,22 +237,23 @@ std::optional<float> convert_real_text(std::string_view text, int d) {
             exponent_negative = c == '-';
             continue;
         }
-        return std::nullopt;
+        return failure_at(i);
     }
     if (!exponent_digit_seen) {
         exponent_negative = false;
     }
 
     if (significant == 0) {
-        return 0.0f;
+        return {0.0f};
     }
 
-    const float zero = negative ? -0.0f : 0.0f;
-    const auto out_of_range = [&]() -> std::optional<float> {
+    // Too small with a negative exponent is a zero of the number's sign;
+    // otherwise the number as a whole fails.
+    const auto out_of_range = [&]() -> Conversion {
         if (exponent_negative) {
-            return zero;
+            return {negative ? -0.0f : 0.0f};
         }
-        return std::nullopt;
+        return {std::nullopt, number_start, true};
     };
 
     if (exponent_digits > MAX_EXPONENT_DIGITS) {
@@ -271,16 +274,14 @@ std::optional<float> convert_real_text(std::string_view text, int d) {
     if (!rounded) {
         return out_of_range();
     }
-    return negative ? -*rounded : *rounded;
+    return {negative ? -*rounded : *rounded};
 }
 
-FieldRead read_real_field(Unit& unit, int w, int d) {
+FieldText take_field(std::string_view record, std::size_t position, int w) {
     const std::size_t width = static_cast<std::size_t>(w);
-    const char* record = unit.buffer + unit.record_start;
     std::size_t taken = 0;
     bool comma = false;
-    for (std::size_t column = unit.position; column < unit.record_length && taken < width;
-         ++column) {
+    for (std::size_t column = position; column < record.size() && taken < width; ++column) {
         if (record[column] == ',') {
             comma = true;
             break;
@@ -288,12 +289,8 @@ FieldRead read_real_field(Unit& unit, int w, int d) {
         ++taken;
     }
     const std::string_view text =
-        taken == 0 ? std::string_view{} : std::string_view{record + unit.position, taken};
-    const std::optional<float> value = convert_real_text(text, d);
-    if (!value) {
-        io_failure(unit, Error::conversion_error);
-    }
-    return {*value, taken + (comma ? 1u : 0u)};
+        taken == 0 ? std::string_view{} : std::string_view{record.data() + position, taken};
+    return {text, taken + (comma ? 1u : 0u), comma};
 }
 
 } // namespace recio

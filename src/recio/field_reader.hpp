@@ -8,10 +8,9 @@
 
 namespace recio {
 
-struct Unit;
-
 // Converts the text of a RealField with `d` implied fraction digits to a
-// single-precision value; nullopt when the text is not a number.
+// single-precision value; its value is nullopt when the text is not a
+// number.
 //
 // Blanks are ignored anywhere in the number ("1 2" reads as "12"); leading
 // tabs, LFs, VTs, FFs and CRs are skipped too. Without a decimal point the
@@ -27,16 +26,27 @@ struct Unit;
 // significant digits, accumulated in groups of nine, are scaled by the
 // nearest double of a power of ten and then rounded to single precision
 // (subnormal halves go up).
-std::optional<float> convert_real_text(std::string_view text, int d);
-
-struct FieldRead {
-    float value;
-    std::size_t columns; // columns taken, a comma that ended the field included
+//
+// A failure names the byte that makes the text unreadable: "1.5\t" fails
+// at the tab (offset 3), "1.5.2" at the second point, "Infinity " at the
+// blank after the word; a number too large fails as a whole, at its start.
+struct Conversion {
+    std::optional<float> value; // nullopt when the text is not a number
+    std::size_t failed_at = 0;  // then: the offset of the failing byte in the text
+    bool out_of_range = false;  // then: the number is too large, not a byte wrong
 };
+Conversion convert_real_text(std::string_view text, int d);
 
-// Reads the RealField(w,d) that begins at the unit's position in its current
-// record: at most w bytes, fewer at the end of the record or before a comma.
-// An unreadable field ends the run with error 64.
-FieldRead read_real_field(Unit& unit, int w, int d);
+// The text of the RealField(w,d) that begins at offset `position` (column
+// position + 1) of a record: at most w bytes, fewer at the end of the
+// record or before a comma, which ends the field and is taken with it.
+// Nothing behind the w-th byte is examined. With w = 12, "1.5,2.5" gives
+// "1.5" and 4 columns; a position at or past the end gives an empty text.
+struct FieldText {
+    std::string_view text;
+    std::size_t columns = 0; // columns taken, a comma that ended the field included
+    bool comma = false;      // a comma ended the field
+};
+FieldText take_field(std::string_view record, std::size_t position, int w);
 
 } // namespace recio

@@ -121,9 +121,8 @@ void open_old(std::int32_t unit_number, std::string_view file_name) {
     unit.file = opened.file;
     unit.truncate_pending = true;
     unit.chunks_read = 0;
-    unit.position = 0;
+    unit.output = {INITIAL_ROOM, 0, 0};
     unit.record_length = 0;
-    unit.room = INITIAL_ROOM;
     unit.record_start = 0;
     unit.unread_start = 0;
     unit.unread_size = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "recio/platform.hpp"
+#include "recio/walk_core.hpp"
 
 #include <atomic>
 #include <cstddef>
@@ -26,6 +27,7 @@ inline constexpr std::size_t INITIAL_ROOM = 134;
 
 // Bytes after an output record, written with it: carriage return, line feed.
 inline constexpr std::size_t RECORD_TERMINATOR_SIZE = 2;
+static_assert(RECORD_TERMINATOR_SIZE == RECORD_TERMINATOR_SPACE);
 
 struct Unit {
     std::int32_t number = 0;
@@ -46,12 +48,13 @@ struct Unit {
     char* buffer = nullptr;
     std::size_t capacity = 0;
 
-    // Record state; columns are counted from 0 here (column k is buffer[k - 1]).
-    std::size_t position = 0;      // where the next item begins
-    std::size_t record_length = 0; // output: columns written so far; input: record size
-    std::size_t room = 0;          // output: blank columns of a fresh record
-    std::size_t record_start = 0;  // input: offset of the current record in the buffer
-    std::size_t unread_start = 0;  // input: bytes read from the file, not yet delivered
+    // Output: the record being built (the walk's state).
+    OutputRecord output;
+    // Input: the current record, and the bytes read from the file behind it
+    // that are not yet delivered (offsets in the buffer).
+    std::size_t record_start = 0;
+    std::size_t record_length = 0;
+    std::size_t unread_start = 0;
     std::size_t unread_size = 0;
 
     // Read by the console-event handler, which may run at any moment.

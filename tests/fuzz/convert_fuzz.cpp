@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int d = data[0] % 16;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::optional<float> value = recio::convert_real_text(text, d);
+    const std::optional<float> value = recio::convert_real_text(text, d).value;
 
     const bool special_letters = text.find_first_of("IiNn") != std::string::npos;
     if (value && !special_letters) {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t at = 0; at <= text.size(); ++at) {
             std::string spaced = text;
             spaced.insert(spaced.begin() + static_cast<std::ptrdiff_t>(at), ' ');
-            fuzz::check(outcome(recio::convert_real_text(spaced, d)) == outcome(value));
+            fuzz::check(outcome(recio::convert_real_text(spaced, d).value) == outcome(value));
         }
     }
     return 0;

@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::check(delivered < lines.size());
             const std::string_view record(unit.buffer + unit.record_start, unit.record_length);
             fuzz::check(record == lines[delivered]);
-            fuzz::check(unit.position == 0);
             ++delivered;
         }
     } catch (const memory_platform::RunEnded& end) {
