@@ -6,7 +6,7 @@ BUILD_TYPE ?= Release
 JOBS ?= 2
 CMAKE_FLAGS ?=
 RUN_DIR = $(BUILD)/run
-PROGRAMS = tervox
+PROGRAMS = tervox tervox-check
 
 PREFIX ?= /usr/local
 
@@ -27,13 +27,16 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 # tervox never creates its report: the empty report is made first. The report
-# is Shift_JIS; it is shown converted to UTF-8 and stays as it is.
+# is Shift_JIS; it is shown converted to UTF-8 and stays as it is. Then
+# tervox-check's view of the same data file.
 run: programs
 	rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR)
 	cp examples/box-hull/tervox.dat $(RUN_DIR)/
 	: > $(RUN_DIR)/tervox.out
 	cd $(RUN_DIR) && ../src/tervox
 	iconv -f CP932 -t UTF-8 $(RUN_DIR)/tervox.out
+	@echo
+	cd $(RUN_DIR) && ../src/tervox-check tervox.dat
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --label-exclude exhaustive

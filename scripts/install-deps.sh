@@ -24,12 +24,14 @@ program() {
     need g++ g++
     need make make
     need iconv libc-bin
+    need /usr/include/nlohmann/json.hpp nlohmann-json3-dev
 }
 tests() {
     program
     need setpriv util-linux
     need groff groff-base
     need /usr/include/gtest/gtest.h libgtest-dev
+    need /usr/include/libxml2/libxml/parser.h libxml2-dev
 }
 package() {
     program
@@ -37,6 +39,7 @@ package() {
     need dh debhelper
     need lintian lintian
     need /usr/include/gtest/gtest.h libgtest-dev
+    need /usr/include/libxml2/libxml/parser.h libxml2-dev
     need groff groff-base
 }
 windows() {
@@ -47,6 +50,7 @@ windows() {
     need /usr/lib/wine/wine64 wine64
     need script bsdutils
     need /usr/src/googletest/CMakeLists.txt googletest
+    need /usr/include/nlohmann/json.hpp nlohmann-json3-dev
 }
 case $target in
 program) program ;;

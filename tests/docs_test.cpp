@@ -16,7 +16,9 @@
 
 namespace {
 
-const std::string MANUAL = TERVOX_MANUAL; // as configured, with the version
+// The pages as configured, with the version.
+const std::string MANUAL = std::string(TERVOX_MANUALS) + "/tervox.1";
+const std::string CHECK_MANUAL = std::string(TERVOX_MANUALS) + "/tervox-check.1";
 
 std::string command_output(const std::string& command) {
     std::string output;
@@ -34,7 +36,9 @@ std::string command_output(const std::string& command) {
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {
-    EXPECT_EQ(command_output("groff -man -t -Tutf8 -ww -z '" + MANUAL + "' 2>&1"), "");
+    for (const std::string& page : {MANUAL, CHECK_MANUAL}) {
+        EXPECT_EQ(command_output("groff -man -t -Tutf8 -ww -z '" + page + "' 2>&1"), "") << page;
+    }
 }
 
 TEST(ManualPage, DiagnosticsNameEveryError) {

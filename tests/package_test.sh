@@ -30,7 +30,8 @@ fi
 echo "lintian: no error, no warning"
 
 dpkg-deb -c "$deb" >"$scratch/contents"
-for file in ./usr/bin/tervox ./usr/share/man/man1/tervox.1.gz \
+for file in ./usr/bin/tervox ./usr/bin/tervox-check ./usr/share/man/man1/tervox.1.gz \
+    ./usr/share/man/man1/tervox-check.1.gz \
     ./usr/share/doc/tervox/copyright ./usr/share/doc/tervox/changelog.gz \
     ./usr/share/doc/tervox/examples/box-hull/tervox.dat; do
     grep -q " $file\$" "$scratch/contents" || {
@@ -58,5 +59,8 @@ for example in "$examples"/*/; do
     : >"$run/tervox.out"
     (cd "$run" && "$scratch/root/usr/bin/tervox")
     cmp "$run/tervox.out" "$example/expected.out"
+    status=0
+    "$scratch/root/usr/bin/tervox-check" "$run/tervox.dat" >/dev/null || status=$?
+    [ "$status" -le 1 ] || { echo "tervox-check: $example: status $status"; exit 1; }
 done
 echo "the packaged tervox gives every packaged example's report byte for byte"

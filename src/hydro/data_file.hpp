@@ -13,6 +13,8 @@
 #include "recio/layout.hpp"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace hydro {
@@ -22,5 +24,47 @@ inline constexpr std::string_view REPORT_FILE_NAME = "tervox.out";
 
 // A number without a decimal point has six implied fraction digits.
 inline constexpr std::array VALUE_LINE{recio::NextRecordItem, recio::RealField(12, 6)};
+
+// The records a complete run reads, and the values they hold.
+inline constexpr std::size_t DATA_RECORDS = 102;
+inline constexpr std::size_t PARTICULARS = 4;
+inline constexpr std::size_t STATIONS = 23;
+inline constexpr std::size_t DATA_VALUES = PARTICULARS + 2 * STATIONS;
+
+// The stations in the order the file gives them.
+inline constexpr std::array<std::string_view, STATIONS> STATION_LABELS{
+    "1",  "1 1/2", "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",      "10", "11",
+    "12", "13",    "14", "15", "16", "17", "18", "19", "20", "20 1/2", "21"};
+
+enum class Quantity : std::uint8_t {
+    mean_draught,
+    displacement,
+    kg,
+    ordinate_spacing,
+    half_breadth,
+    multiplier,
+};
+
+// One value of the file: what it is, and of which station (empty for the
+// four particulars).
+struct DataValue {
+    Quantity quantity;
+    std::string_view station;
+};
+
+// The file's 50 values in file order: the particulars, then the
+// half-breadths and the multipliers of the stations in station order.
+inline constexpr std::array<DataValue, DATA_VALUES> DATA_FILE_VALUES = [] {
+    std::array<DataValue, DATA_VALUES> values{};
+    values[0] = {Quantity::mean_draught, {}};
+    values[1] = {Quantity::displacement, {}};
+    values[2] = {Quantity::kg, {}};
+    values[3] = {Quantity::ordinate_spacing, {}};
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        values[PARTICULARS + k] = {Quantity::half_breadth, STATION_LABELS[k]};
+        values[PARTICULARS + STATIONS + k] = {Quantity::multiplier, STATION_LABELS[k]};
+    }
+    return values;
+}();
 
 } // namespace hydro

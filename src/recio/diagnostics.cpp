@@ -109,9 +109,8 @@ void on_console_event(platform::ConsoleEvent event) {
 
 } // namespace
 
-void write_system_line(std::int32_t error) {
-    char line[DIAGNOSTIC_LINE_CAPACITY];
-    LineWriter writer{line};
+std::size_t format_system_line(char* out, std::int32_t error) {
+    LineWriter writer{out};
     writer.put(TAG);
     writer.put(": ");
     char text[DIAGNOSTIC_LINE_CAPACITY];
@@ -123,7 +122,13 @@ void write_system_line(std::int32_t error) {
         writer.put_number(error);
     }
     writer.end_line();
-    platform::write_standard_error(line, writer.size);
+    return writer.size;
+}
+
+void write_system_line(std::int32_t error) {
+    char line[DIAGNOSTIC_LINE_CAPACITY];
+    const std::size_t size = format_system_line(line, error);
+    platform::write_standard_error(line, size);
 }
 
 std::size_t format_diagnostic(char* out, Error number,

@@ -118,10 +118,14 @@ std::size_t format_diagnostic(char* out, Error number,
 // an error row it returns.
 void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> arguments = {});
 
-// Writes the system line to standard error: the tag and the platform's own
+// Writes the system line into `out` (DIAGNOSTIC_LINE_CAPACITY bytes), line
+// feed included, and returns its length: the tag and the platform's own
 // text for `error` ("tervox: No such file or directory"), or, when the
 // platform has none, "FormatMessage failed for sysmem message number" and
 // the code.
+std::size_t format_system_line(char* out, std::int32_t error);
+
+// Writes the system line to standard error.
 void write_system_line(std::int32_t error);
 
 // Ends the run for a failure on `unit`: the platform's text of the unit's

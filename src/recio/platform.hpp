@@ -103,12 +103,20 @@ void write_standard_error(const char* bytes, std::size_t count);
 // and --version). Returns 0 or the error code.
 std::int32_t write_standard_output(const char* bytes, std::size_t count);
 
+// One read of up to `count` bytes of standard input, as bytes (never text
+// translated), for the checker's `-`; 0 at its end. tervox never reads it.
+ReadResult read_standard_input(char* destination, std::size_t count);
+
 // The value of an environment variable, or nullptr when it is not set.
 const char* environment_variable(const char* name);
 
 // Ends the process at once with this status (the platform may keep only its
 // low bits). Safe to call from a console-event handler.
 [[noreturn]] void exit_process(std::uint32_t status);
+
+// What the caller of a process sees of the status it ends with: its low
+// eight bits on POSIX, all 32 on Windows.
+std::uint32_t visible_exit_status(std::uint32_t status);
 
 // --- Console events ------------------------------------------------------------
 

@@ -296,12 +296,20 @@ std::int32_t write_standard_output(const char* bytes, std::size_t count) {
     return write_file(STDOUT_FILENO, bytes, count);
 }
 
+ReadResult read_standard_input(char* destination, std::size_t count) {
+    return read_file(STDIN_FILENO, destination, count);
+}
+
 const char* environment_variable(const char* name) {
     return std::getenv(name);
 }
 
+std::uint32_t visible_exit_status(std::uint32_t status) {
+    return status & 0xFFu;
+}
+
 void exit_process(std::uint32_t status) {
-    ::_exit(static_cast<int>(status & 0xFFu));
+    ::_exit(static_cast<int>(visible_exit_status(status)));
 }
 
 // 128 + SIGINT, the shells' convention for a run stopped by an interrupt.

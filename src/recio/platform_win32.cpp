@@ -173,8 +173,25 @@ std::int32_t write_standard_output(const char* bytes, std::size_t count) {
     return write_file(reinterpret_cast<FileHandle>(output), bytes, count);
 }
 
+ReadResult read_standard_input(char* destination, std::size_t count) {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+        return {0, static_cast<std::int32_t>(ERROR_INVALID_HANDLE)};
+    }
+    const ReadResult read = read_file(reinterpret_cast<FileHandle>(input), destination, count);
+    // A pipe whose writer has gone ends the input.
+    if (static_cast<DWORD>(read.error) == ERROR_BROKEN_PIPE) {
+        return {0, 0};
+    }
+    return read;
+}
+
 const char* environment_variable(const char* name) {
     return std::getenv(name);
+}
+
+std::uint32_t visible_exit_status(std::uint32_t status) {
+    return status;
 }
 
 void exit_process(std::uint32_t status) {

@@ -100,25 +100,35 @@ std::size_t resolve_file_name(std::string_view given, char* out) {
     return given.size();
 }
 
+FileOpening open_existing_file(const char* file_name) {
+    platform::OpenResult opened = platform::open_existing(file_name, platform::Access::read_write);
+    FileOpening opening;
+    if (opened.error != 0 && platform::write_access_denied(opened.error)) {
+        opened = platform::open_existing(file_name, platform::Access::read_only);
+        opening.read_only = opened.error == 0;
+    }
+    if (opened.error != 0) {
+        opening.system_error = opened.error;
+        opening.error = open_error(platform::classify_open_error(opened.error));
+        return opening;
+    }
+    opening.file = opened.file;
+    return opening;
+}
+
 void open_old(std::int32_t unit_number, std::string_view file_name) {
     Unit& unit = claim_unit(unit_number);
     unit.number = unit_number;
     unit.file_name_size = resolve_file_name(file_name, unit.file_name);
     unit.last_system_error = 0;
 
-    platform::OpenResult opened =
-        platform::open_existing(unit.file_name, platform::Access::read_write);
-    unit.read_only = false;
-    if (opened.error != 0 && platform::write_access_denied(opened.error)) {
-        opened = platform::open_existing(unit.file_name, platform::Access::read_only);
-        unit.read_only = opened.error == 0;
+    const FileOpening opening = open_existing_file(unit.file_name);
+    if (opening.error) {
+        unit.last_system_error = opening.system_error;
+        io_failure(unit, *opening.error);
     }
-    if (opened.error != 0) {
-        unit.last_system_error = opened.error;
-        io_failure(unit, open_error(platform::classify_open_error(opened.error)));
-    }
-
-    unit.file = opened.file;
+    unit.read_only = opening.read_only;
+    unit.file = opening.file;
     unit.truncate_pending = true;
     unit.chunks_read = 0;
     unit.output = {INITIAL_ROOM, 0, 0};

@@ -3,12 +3,14 @@
 // existing file by open_old and stays connected until close_all_units.
 #pragma once
 
+#include "recio/diagnostics.hpp"
 #include "recio/platform.hpp"
 #include "recio/walk_core.hpp"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace recio {
@@ -74,6 +76,18 @@ void open_old(std::int32_t unit_number, std::string_view file_name);
 // The name open_old opens and shows for `given`: writes it and a NUL to `out`
 // (MAX_NAME_BYTES + 1 bytes) and returns its length.
 std::size_t resolve_file_name(std::string_view given, char* out);
+
+// How the open of open_old turns out for a resolved name, without a unit:
+// the file opened for reading and writing, or for reading only when writing
+// is refused; or the error that ends the run, with the platform's code of
+// the last attempt. The caller owns an opened file.
+struct FileOpening {
+    platform::FileHandle file = 0;
+    bool read_only = false;
+    std::optional<Error> error;
+    std::int32_t system_error = 0;
+};
+FileOpening open_existing_file(const char* file_name);
 
 // The connected unit with this number. Precondition: open_old succeeded.
 Unit& connected_unit(std::int32_t unit_number);

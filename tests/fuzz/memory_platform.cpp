@@ -151,8 +151,16 @@ std::int32_t write_standard_output(const char*, std::size_t) {
     return 0;
 }
 
+ReadResult read_standard_input(char*, std::size_t) {
+    return {0, 0};
+}
+
 const char* environment_variable(const char*) {
     return nullptr;
+}
+
+std::uint32_t visible_exit_status(std::uint32_t status) {
+    return status;
 }
 
 void exit_process(std::uint32_t status) {

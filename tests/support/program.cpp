@@ -17,8 +17,6 @@
 namespace testing_support {
 namespace {
 
-constexpr const char* PROGRAM_PATH = TERVOX_PROGRAM;
-
 int capture_file() {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) {
@@ -42,20 +40,19 @@ std::string read_all(int fd) {
     return text;
 }
 
-// The program as an unprivileged user can run it: a copy in a scratch
+// A program as an unprivileged user can run it: a copy in a scratch
 // folder, since the build tree may lie where that user cannot reach.
-const std::string& unprivileged_program() {
-    static const std::string copy = [] {
-        static TempDir folder;
-        const std::string path = folder.file("tervox");
-        std::filesystem::copy_file(PROGRAM_PATH, path);
+std::string unprivileged_program(const std::string& program) {
+    static TempDir folder;
+    const std::string path = folder.file(std::filesystem::path(program).filename().string());
+    if (!std::filesystem::exists(path)) {
+        std::filesystem::copy_file(program, path);
         std::filesystem::permissions(
             path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                       std::filesystem::perms::others_exec);
-        return path;
-    }();
-    return copy;
+    }
+    return path;
 }
 
 } // namespace
@@ -65,7 +62,8 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
     program.output_fd = capture_file();
     program.error_fd = capture_file();
     const bool as_nobody = options.unprivileged && ::geteuid() == 0;
-    const std::string program_path = as_nobody ? unprivileged_program() : PROGRAM_PATH;
+    const std::string program_path =
+        as_nobody ? unprivileged_program(options.program) : options.program;
     program.pid = ::fork();
     if (program.pid < 0) {
         throw std::runtime_error("fork failed");
@@ -73,6 +71,10 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
     if (program.pid == 0) {
         if (::chdir(directory.c_str()) != 0) {
             ::_exit(127);
+        }
+        if (!options.standard_input_path.empty()) {
+            const int input = ::open(options.standard_input_path.c_str(), O_RDONLY);
+            ::dup2(input, STDIN_FILENO);
         }
         if (options.standard_output_path.empty()) {
             ::dup2(program.output_fd, STDOUT_FILENO);

@@ -10,8 +10,10 @@
 namespace testing_support {
 
 struct RunOptions {
-    std::vector<std::string> arguments; // after the program's name
+    std::string program = TERVOX_PROGRAM; // the built program to run
+    std::vector<std::string> arguments;   // after the program's name
     std::string standard_output_path;   // a file for standard output; empty: captured
+    std::string standard_input_path;    // a file for standard input; empty: inherited
     long long file_size_limit = -1;     // bytes a file may grow to (RLIMIT_FSIZE); -1: none
     // A run that may hang if the program is wrong is killed by SIGALRM after
     // this many seconds (0: never), so that the test fails instead.
@@ -29,7 +31,11 @@ struct RunOptions {
     } standard_error = StandardError::captured;
 };
 
-inline const RunOptions UNPRIVILEGED{{}, {}, -1, 0, true, {}, RunOptions::StandardError::captured};
+inline const RunOptions UNPRIVILEGED = [] {
+    RunOptions options;
+    options.unprivileged = true;
+    return options;
+}();
 
 struct ProgramResult {
     int exit_status = -1; // the process's exit status, or -1 if a signal killed it

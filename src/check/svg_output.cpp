@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+// The waterplane as an SVG picture. The hull is drawn in its own units
+// (the data file's lengths) inside a group that scales them to the page, the
+// same scale along and across the ship, so that the picture is to scale;
+// texts stand outside that group, in page units.
+#include "check/output.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace check {
+namespace {
+
+constexpr double PAGE_WIDTH = 1000.0;
+constexpr double MARGIN = 60.0;
+constexpr double DRAWING_WIDTH = PAGE_WIDTH - 2 * MARGIN;
+constexpr double TITLE_HEIGHT = 60.0;
+constexpr double TEXT_HEIGHT = 160.0; // station numbers, scale bar, results, legend
+constexpr double MINIMUM_HALF_HEIGHT = 20.0;
+
+// Station positions in ordinate spaces from station 1, in file order.
+constexpr double STATION_POSITIONS[hydro::STATIONS] = {
+    0.0,  0.5,  1.0,  2.0,  3.0,  4.0,  5.0,  6.0,  7.0,  8.0,  9.0, 10.0,
+    11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 19.5, 20.0};
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+} // namespace
+
+std::string waterplane_svg(const Checked& checked) {
+    const FileCheck& check = checked.check;
+    const float spacing = check.data.particulars.ordinate_spacing;
+    // A spacing that is not a positive number cannot be drawn: the stations
+    // are then drawn one unit apart, and the picture says so.
+    const bool spacing_usable = std::isfinite(spacing) && spacing > 0.0f;
+    const double h = spacing_usable ? static_cast<double>(spacing) : 1.0;
+    const double length = 20.0 * h;
+
+    double widest = 0.0;
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        const std::optional<float>& y = check.values[hydro::PARTICULARS + k].value;
+        if (y && std::isfinite(*y)) {
+            widest = std::max(widest, std::fabs(static_cast<double>(*y)));
+        }
+    }
+    const double scale = DRAWING_WIDTH / length;
+    const double half_height = std::max(widest * scale, MINIMUM_HALF_HEIGHT);
+    const double centre = TITLE_HEIGHT + half_height;
+    const double page_height = centre + half_height + TEXT_HEIGHT;
+    const auto page_x = [&](double x) { return MARGIN + x * scale; };
+
+    std::string svg;
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(PAGE_WIDTH) +
+           "\" height=\"" + number(page_height) + "\" viewBox=\"0 0 " + number(PAGE_WIDTH) + " " +
+           number(page_height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+    svg += "<title>Waterplane of " + escaped(printable(checked.label)) + "</title>\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    svg += "<text x=\"" + number(MARGIN) + "\" y=\"28\" font-size=\"17\">Waterplane of " +
+           escaped(printable(checked.label)) + "</text>\n";
+    svg += "<text x=\"" + number(MARGIN) + "\" y=\"46\" fill=\"#555\">" +
+           (spacing_usable ? "to scale: stations " + number(h) +
+                                 " apart, half-breadths on both sides of the centreline"
+                           : std::string("the ordinate spacing is not a positive number: "
+                                         "stations drawn one unit apart")) +
+           "</text>\n";
+
+    // Stations: a line across the hull at each, numbered below.
+    svg += "<g id=\"stations\" stroke=\"#bbb\" stroke-width=\"1\">\n";
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        const double x = page_x(STATION_POSITIONS[k] * h);
+        const bool half = hydro::STATION_LABELS[k].find('/') != std::string_view::npos;
+        svg += "<line x1=\"" + number(x) + "\" y1=\"" + number(centre - half_height) + "\" x2=\"" +
+               number(x) + "\" y2=\"" + number(centre + half_height) + "\"" +
+               (half ? " stroke-dasharray=\"3 3\"" : "") + "/>\n";
+    }
+    svg += "</g>\n<g id=\"station-numbers\" text-anchor=\"middle\" fill=\"#333\">\n";
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        if (hydro::STATION_LABELS[k].find('/') == std::string_view::npos) {
+            svg += "<text x=\"" + number(page_x(STATION_POSITIONS[k] * h)) + "\" y=\"" +
+                   number(centre + half_height + 18) + "\">" +
+                   std::string(hydro::STATION_LABELS[k]) + "</text>\n";
+        }
+    }
+    svg += "</g>\n";
+
+    // The hull in its own units: x along the ship from station 1, y the
+    // half-breadth; the group turns y upwards and scales both alike.
+    std::string points;
+    std::vector<std::string> unreadable;
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        const std::optional<float>& y = check.values[hydro::PARTICULARS + k].value;
+        if (!y || !std::isfinite(*y)) {
+            unreadable.emplace_back(hydro::STATION_LABELS[k]);
+            continue;
+        }
+        if (!points.empty()) {
+            points += ' ';
+        }
+        points += number(STATION_POSITIONS[k] * h);
+        points += ',';
+        points += number(static_cast<double>(*y));
+    }
+    svg += "<g id=\"hull\" transform=\"translate(" + number(MARGIN) + " " + number(centre) +
+           ") scale(" + number(scale) + " " + number(-scale) + ")\" fill=\"none\">\n";
+    // Widths and dashes are given in page units divided by the scale.
+    const auto page_units = [&](double width) { return number(width / scale); };
+    svg += "<line id=\"centreline\" x1=\"0\" y1=\"0\" x2=\"" + number(length) +
+           "\" y2=\"0\" stroke=\"#888\" stroke-width=\"" + page_units(1) +
+           "\" stroke-dasharray=\"" + page_units(12) + " " + page_units(4) + " " + page_units(2) +
+           " " + page_units(4) + "\"/>\n";
+    const std::string waterline =
+        "\" stroke=\"#0a58ca\" stroke-width=\"" + page_units(2) + "\" stroke-linejoin=\"round\"";
+    svg += "<polyline id=\"half-breadths\" points=\"" + points + waterline + "/>\n";
+    svg += "<polyline id=\"half-breadths-mirrored\" points=\"" + points +
+           "\" transform=\"scale(1 -1)" + waterline + "/>\n";
+    svg += "</g>\n";
+
+    // Scale bar: a round length near a fifth of the ship.
+    double bar = std::pow(10.0, std::floor(std::log10(length / 5.0)));
+    if (bar * 5.0 <= length / 5.0) {
+        bar *= 5.0;
+    } else if (bar * 2.0 <= length / 5.0) {
+        bar *= 2.0;
+    }
+    const double bar_y = centre + half_height + 40;
+    svg += "<g id=\"scale-bar\">\n<line x1=\"" + number(MARGIN) + "\" y1=\"" + number(bar_y) +
+           "\" x2=\"" + number(page_x(bar)) + "\" y2=\"" + number(bar_y) +
+           "\" stroke=\"black\" stroke-width=\"3\"/>\n<text x=\"" + number(page_x(bar) + 8) +
+           "\" y=\"" + number(bar_y + 5) + "\">" + number(bar) +
+           " (in the data file's length unit, m in the examples)</text>\n</g>\n";
+
+    // The four results, as the report will show them.
+    double y = bar_y + 32;
+    svg += "<g id=\"results\">\n";
+    if (check.results) {
+        const hydro::HydrostaticResults& r = *check.results;
+        const std::pair<const char*, float> results[] = {
+            {"waterplane area", r.waterplane_area}, {"KB", r.kb}, {"BM", r.bm}, {"GM", r.gm}};
+        for (const auto& [name, value] : results) {
+            svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\">" + name +
+                   "</text><text x=\"" + number(MARGIN + 200) + "\" y=\"" + number(y) +
+                   "\" text-anchor=\"end\" font-family=\"monospace\">" +
+                   escaped(report_field(value, 9)) + "</text>\n";
+            y += 18;
+        }
+    } else {
+        svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) +
+               "\">no results: a value is missing or unreadable</text>\n";
+        y += 18;
+    }
+    if (!unreadable.empty()) {
+        std::string list;
+        for (const std::string& station : unreadable) {
+            if (!list.empty()) {
+                list += ", ";
+            }
+            list += station;
+        }
+        svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) +
+               "\" fill=\"#b00\">not drawn (unreadable, NaN or infinite): station " + list +
+               "</text>\n";
+    }
+    svg += "</g>\n";
+
+    // Legend.
+    const double legend_x = MARGIN + 420;
+    double legend_y = bar_y + 32;
+    const auto legend = [&](const std::string& sample, const std::string& text) {
+        svg += "<line x1=\"" + number(legend_x) + "\" y1=\"" + number(legend_y - 4) + "\" x2=\"" +
+               number(legend_x + 40) + "\" y2=\"" + number(legend_y - 4) + "\" " + sample +
+               "/><text x=\"" + number(legend_x + 50) + "\" y=\"" + number(legend_y) + "\">" +
+               text + "</text>\n";
+        legend_y += 18;
+    };
+    svg += "<g id=\"legend\">\n";
+    legend("stroke=\"#0a58ca\" stroke-width=\"2\"", "waterline: the half-breadths, both sides");
+    legend("stroke=\"#888\" stroke-dasharray=\"12 4 2 4\"", "centreline");
+    legend("stroke=\"#bbb\"", "whole station (numbered)");
+    legend("stroke=\"#bbb\" stroke-dasharray=\"3 3\"", "half station 1 1/2 or 20 1/2");
+    svg += "</g>\n</svg>\n";
+    return svg;
+}
+
+} // namespace check

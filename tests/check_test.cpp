@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: MIT
+// tervox-check: its prediction against what tervox does, the problems it
+// finds in the mistakes users make, and its text, JSON and SVG views.
+#include "check/check.hpp"
+#include "recio/field_reader.hpp"
+#include "support/box_report.hpp"
+#include "support/data_files.hpp"
+#include "support/program.hpp"
+#include "support/temp_dir.hpp"
+
+#include <bit>
+#include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const std::string OLD_REPORT = "an older report\r\n";
+
+std::string joined_report(const std::vector<std::string>& lines) {
+    std::string report;
+    for (const std::string& line : lines) {
+        report += line + "\r\n";
+    }
+    return report;
+}
+
+// A folder holding `data` as tervox.dat and an older report.
+struct HullFolder {
+    TempDir dir;
+    std::string data_path = dir.file("tervox.dat");
+    std::string report_path = dir.file("tervox.out");
+
+    explicit HullFolder(const std::string& data) {
+        write_file(data_path, data);
+        write_file(report_path, OLD_REPORT);
+    }
+
+    check::FileCheck check() const {
+        const std::optional<check::Folder> folder = check::probe_folder(dir.path(), "tervox.dat");
+        EXPECT_TRUE(folder.has_value());
+        return check::check_file(read_file(data_path), *folder);
+    }
+};
+
+std::vector<std::filesystem::path> data_files_to_predict() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& example : std::filesystem::directory_iterator(TERVOX_EXAMPLES)) {
+        files.push_back(example.path() / "tervox.dat");
+    }
+    const std::filesystem::path corpora =
+        std::filesystem::path(TERVOX_SOURCE) / "tests/fuzz/corpus";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpora)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+// --- The prediction is what tervox does ------------------------------------------
+
+// Every example and every fuzz corpus entry, as tervox.dat beside an older
+// report: tervox's exit status, standard error and report are the predicted.
+TEST(Prediction, EqualsTheRunForEveryExampleAndCorpusEntry) {
+    const std::vector<std::filesystem::path> files = data_files_to_predict();
+    ASSERT_GT(files.size(), 5u); // the examples and the corpora
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const HullFolder folder(read_file(file.string()));
+        const check::FileCheck checked = folder.check();
+        const ProgramResult run = run_program(folder.dir.path());
+        EXPECT_EQ(static_cast<std::uint32_t>(run.exit_status), checked.prediction.exit_status);
+        EXPECT_EQ(run.standard_error, checked.prediction.standard_error);
+        const std::vector<std::string>& lines = checked.prediction.report_lines;
+        EXPECT_EQ(read_file(folder.report_path), lines.empty() ? OLD_REPORT : joined_report(lines));
+        EXPECT_EQ(checked.has_errors(), checked.prediction.stop.has_value());
+    }
+}
+
+// The folder counts: tervox.out missing, read-only, a directory, held by
+// another program. The checker, run as the same user, predicts the run.
+TEST(Prediction, CountsTheReportBesideTheFile) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const HullFolder&);
+        bool unprivileged;
+        int status;
+    };
+    const Case cases[] = {
+        {"a missing report", [](const HullFolder& f) { ::unlink(f.report_path.c_str()); }, false,
+         29},
+        {"a read-only report", [](const HullFolder& f) { ::chmod(f.report_path.c_str(), 0444); },
+         true, 47},
+        {"a directory as report",
+         [](const HullFolder& f) {
+             ::unlink(f.report_path.c_str());
+             std::filesystem::create_directory(f.report_path);
+         },
+         false, 9},
+        {"a character device as report",
+         [](const HullFolder& f) {
+             ::unlink(f.report_path.c_str());
+             std::filesystem::create_symlink("/dev/null", f.report_path);
+         },
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HullFolder folder(data_file(box_hull_data()));
+        c.prepare(folder);
+        RunOptions options;
+        options.unprivileged = c.unprivileged;
+        const ProgramResult run = run_program(folder.dir.path(), options);
+        options.program = TERVOX_CHECK_PROGRAM;
+        options.arguments = {"--json", "tervox.dat"};
+        const ProgramResult checked = run_program(folder.dir.path(), options);
+        const nlohmann::json prediction =
+            nlohmann::json::parse(checked.standard_output)["files"][0]["prediction"];
+        EXPECT_EQ(run.exit_status, prediction["exit_status"].get<int>());
+        EXPECT_EQ(run.standard_error, prediction["standard_error"].get<std::string>());
+        EXPECT_EQ(run.exit_status, c.status);
+    }
+}
+
+// Another program holding the data file: the run stops at its open (30).
+TEST(Prediction, CountsALockOnTheDataFile) {
+    const HullFolder folder(data_file(box_hull_data()));
+    const int holder = ::open(folder.data_path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const check::FileCheck checked = folder.check();
+    const ProgramResult run = run_program(folder.dir.path());
+    ::close(holder);
+    EXPECT_EQ(run.exit_status, 30);
+    EXPECT_EQ(static_cast<std::uint32_t>(run.exit_status), checked.prediction.exit_status);
+    EXPECT_EQ(run.standard_error, checked.prediction.standard_error);
+}
+
+// --- The mistakes users make -------------------------------------------------------
+
+// One mistake in the box hull's file (its lines as records 1 to 102), and
+// where and how the checker names it.
+struct Mistake {
+    const char* name;
+    std::string (*data)();
+    check::Severity severity;
+    std::size_t line;
+    std::size_t column;
+    const char* message; // a part of the message
+};
+
+std::ostream& operator<<(std::ostream& out, const Mistake& m) {
+    return out << m.name;
+}
+
+std::vector<std::string> box_records() {
+    return data_records(box_hull_data());
+}
+
+std::string with_record(std::size_t record, const std::string& text) {
+    std::vector<std::string> records = box_records();
+    records[record - 1] = text;
+    return data_file(records);
+}
+
+// Captions left empty, as many write them, and one line too many.
+std::string blank_captions_and_a_line_too_many() {
+    std::vector<std::string> records = box_records();
+    for (std::size_t record = 1; record <= 102; ++record) {
+        const bool caption = (record <= 8 && record % 2 == 1) ||
+                             (record >= 10 && record <= 55 && record % 2 == 0) ||
+                             (record >= 57 && record % 2 == 1);
+        if (caption) {
+            records[record - 1].clear();
+        }
+    }
+    records.insert(records.begin() + 64, ""); // after the multiplier of station 3
+    return data_file(records, records.size());
+}
+
+class Mistakes : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(Mistakes, AreNamedWithTheirLineColumnAndAHint) {
+    const Mistake& m = GetParam();
+    const HullFolder folder(m.data());
+    const check::FileCheck checked = folder.check();
+    bool found = false;
+    for (const check::Problem& problem : checked.problems) {
+        if (problem.severity == m.severity && problem.line == m.line &&
+            problem.column == m.column && problem.message.find(m.message) != std::string::npos) {
+            found = true;
+            EXPECT_FALSE(problem.hint.empty());
+        }
+    }
+    std::ostringstream all;
+    for (const check::Problem& problem : checked.problems) {
+        all << problem.line << ":" << problem.column << ": " << problem.message << "\n";
+    }
+    EXPECT_TRUE(found) << all.str();
+}
+
+using check::Severity;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Why, Mistakes, ::testing::Values(
+    Mistake{"integer multipliers", [] { return with_record(64, "           4  station 3"); },
+            Severity::warning, 64, 12, "`4` has no decimal point"},
+    Mistake{"integer multipliers are not Simpson's", [] { return with_record(64, "           4"); },
+            Severity::warning, 64, 12, "station 3 has 0.000004 (Simpson's 4)"},
+    Mistake{"a decimal comma", [] { return with_record(2, "         4,0"); },
+            Severity::warning, 2, 11, "a comma in columns 1 to 12 ends the number"},
+    Mistake{"a value at column 14", [] { return with_record(2, "             4.0"); },
+            Severity::warning, 2, 14, "columns 1 to 12 are blank"},
+    Mistake{"a line too many", blank_captions_and_a_line_too_many,
+            Severity::warning, 67, 1, "captions and values are out of step"},
+    Mistake{"no line end on the last line", [] {
+                std::string data = data_file(box_hull_data());
+                data.pop_back();
+                return data;
+            },
+            Severity::error, 102, 4, "the last line has no line end"},
+    Mistake{"an unreadable value", [] { return with_record(62, "        1.5x"); },
+            Severity::error, 62, 12, "the letter `x` at column 12"},
+    Mistake{"a tab", [] { return with_record(17, "1.5\t"); },
+            Severity::error, 17, 4, "a tab"},
+    Mistake{"a Shift_JIS byte", [] { return with_record(8, "\x82\x54"); },
+            Severity::error, 8, 1, "which is not ASCII"},
+    Mistake{"a second point", [] { return with_record(8, "5.0.0"); },
+            Severity::error, 8, 4, "a decimal point where none can stand"},
+    Mistake{"a partial special word", [] { return with_record(8, "Infinity  "); },
+            Severity::error, 8, 9, "a blank after the word"},
+    Mistake{"a Ctrl-Z line", [] { return with_record(41, "\x1A"); },
+            Severity::error, 41, 1, "Ctrl-Z"},
+    Mistake{"too few lines", [] { return data_file(box_records(), 70); },
+            Severity::error, 70, 1, "the file ends after line 70"},
+    Mistake{"blanks between digits", [] { return with_record(4, "    41 00.0"); },
+            Severity::warning, 4, 7, "blanks inside a number are ignored"},
+    Mistake{"a zero draught", [] { return with_record(2, ""); },
+            Severity::warning, 2, 1, "the mean draught T is 0"},
+    Mistake{"a negative half-breadth", [] { return with_record(17, "        -5.0"); },
+            Severity::warning, 17, 9, "the half-breadth, station 3 is negative"},
+    Mistake{"an impossible block coefficient", [] { return with_record(4, "    41000.0"); },
+            Severity::warning, 0, 0, "the block coefficient"},
+    Mistake{"a result the report cannot show", [] { return with_record(2, ""); },
+            Severity::warning, 0, 0, "the report will show the KB as `NaN`"},
+    Mistake{"an echo the report cannot show", [] { return with_record(4, "  123456.0"); },
+            Severity::warning, 4, 3, "it shows ********* instead"}));
+// clang-format on
+
+// --- Values as tervox uses them ------------------------------------------------------
+
+// The shortest decimal that reads back, through tervox's own reader, as the
+// same single-precision value.
+TEST(ShortestDecimal, ReadsBackAsTheSameValue) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{4.0f, "4"}, Case{12e-6f, "0.000012"}, Case{0.1f, "0.1"}, Case{4100.0f, "4100"},
+          Case{2.0833333f, "2.0833333"}, Case{1234567890.0f, "1234568000"}, Case{-1.5f, "-1.5"},
+          Case{3.4028235e38f, "3.4028235E38"}, Case{1e-30f, "1E-30"}}) {
+        EXPECT_EQ(check::shortest_decimal(c.value), c.text);
+        const std::optional<float> back = recio::convert_real_text(c.text, 0).value;
+        ASSERT_TRUE(back.has_value()) << c.text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(c.value))
+            << c.text;
+    }
+    // Negative zero (from a negative number too small, -1E-50) has no text
+    // of its own: "-0" reads as +0. It is shown as what it is.
+    EXPECT_EQ(check::shortest_decimal(-0.0f), "-0");
+    EXPECT_EQ(check::shortest_decimal(std::numeric_limits<float>::quiet_NaN()), "NaN");
+    EXPECT_EQ(check::shortest_decimal(-std::numeric_limits<float>::infinity()), "-Infinity");
+}
+
+// --- The program ---------------------------------------------------------------------
+
+ProgramResult run_checker(const std::string& directory, std::vector<std::string> arguments) {
+    RunOptions options;
+    options.program = TERVOX_CHECK_PROGRAM;
+    options.arguments = std::move(arguments);
+    return run_program(directory, options);
+}
+
+// Statuses scripts can tell apart: nothing found, warnings only, tervox
+// would stop, and the checker's own trouble; over several files, the worst.
+TEST(CheckProgram, ExitStatusTellsWhatWasFound) {
+    const HullFolder folder(data_file(box_hull_data()));
+    write_file(folder.dir.file("warning.dat"), with_record(64, "           4"));
+    write_file(folder.dir.file("error.dat"), with_record(62, "        1.5x"));
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    for (const Case& c :
+         {Case{{}, 0}, Case{{"tervox.dat"}, 0}, Case{{"warning.dat"}, 1}, Case{{"error.dat"}, 2},
+          Case{{"tervox.dat", "warning.dat"}, 1},
+          Case{{"warning.dat", "error.dat", "tervox.dat"}, 2}, Case{{"missing.dat"}, 3},
+          Case{{"--bogus"}, 3}, Case{{"--svg", "a.svg", "tervox.dat", "error.dat"}, 3}}) {
+        const ProgramResult result = run_checker(folder.dir.path(), c.arguments);
+        EXPECT_EQ(result.exit_status, c.status) << testing::PrintToString(c.arguments);
+    }
+    EXPECT_EQ(read_file(folder.report_path), OLD_REPORT); // the report is never touched
+}
+
+TEST(CheckProgram, SaysInOneLineWhenAFileCannotBeRead) {
+    const HullFolder folder(data_file(box_hull_data()));
+    const ProgramResult result = run_checker(folder.dir.path(), {"missing.dat", "tervox.dat"});
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(result.standard_error, "tervox-check: missing.dat: No such file or directory\n");
+    EXPECT_NE(result.standard_output.find("tervox.dat: 102 complete lines"), std::string::npos);
+}
+
+// Each file's problems under its own name, in the form editors annotate.
+TEST(CheckProgram, ShowsTheValuesResultsPredictionAndProblems) {
+    const HullFolder folder(with_record(64, "           4"));
+    const ProgramResult result = run_checker(folder.dir.path(), {"tervox.dat"});
+    const std::string& text = result.standard_output;
+    EXPECT_NE(text.find("    64  multiplier, station 3         `           4`  0.000004\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  tervox, run in " +
+                        std::filesystem::canonical(folder.dir.path()).string() +
+                        ": complete report, exit status 0\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("tervox.dat:64:12: warning: `4` has no decimal point"), std::string::npos);
+    EXPECT_NE(text.find("tervox.dat:64:12: note: write `4.` for 4"), std::string::npos);
+}
+
+TEST(CheckProgram, ReadsStandardInput) {
+    TempDir dir;
+    write_file(dir.file("input"), with_record(62, "        1.5x"));
+    RunOptions options;
+    options.program = TERVOX_CHECK_PROGRAM;
+    options.arguments = {"-"};
+    options.standard_input_path = dir.file("input");
+    const ProgramResult result = run_program(dir.path(), options);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.standard_output.find("(standard input):62:12: error:"), std::string::npos)
+        << result.standard_output;
+}
+
+TEST(CheckProgram, AnswersHelpAndVersion) {
+    TempDir dir;
+    const ProgramResult help = run_checker(dir.path(), {"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.standard_output.rfind("Usage: tervox-check [OPTION]... [FILE]...\n", 0), 0u);
+    const ProgramResult version = run_checker(dir.path(), {"--version"});
+    EXPECT_EQ(version.standard_output, std::string("tervox-check ") + TERVOX_VERSION + "\n");
+}
+
+// The JSON document holds what the text shows, for scripts.
+TEST(CheckProgram, WritesOneJsonDocument) {
+    const HullFolder folder(with_record(62, "        1.5x"));
+    const ProgramResult result = run_checker(folder.dir.path(), {"--json", "tervox.dat"});
+    const nlohmann::json document = nlohmann::json::parse(result.standard_output);
+    EXPECT_EQ(document["exit_status"], 2);
+    const nlohmann::json& file = document["files"][0];
+    EXPECT_EQ(file["values"].size(), 50u);
+    EXPECT_EQ(file["values"][0]["line"], 2);
+    EXPECT_EQ(file["values"][0]["text"], "4.0");
+    EXPECT_EQ(file["values"][0]["value"], 4.0);
+    EXPECT_EQ(file["values"][29]["readable"], false); // the multiplier of station 2
+    EXPECT_EQ(file["prediction"]["stop"]["error"], 64);
+    EXPECT_EQ(file["prediction"]["stop"]["line"], 62);
+    EXPECT_EQ(file["prediction"]["report_lines"], 29);
+    EXPECT_EQ(file["problems"][0]["line"], 62);
+    EXPECT_EQ(file["problems"][0]["column"], 12);
+    EXPECT_EQ(file["problems"][0]["severity"], "error");
+}
+
+// The picture is well-formed XML; its waterline holds the 23 half-breadths
+// at their stations, in the file's own units: station k at (k - 1) h.
+TEST(CheckProgram, DrawsTheWaterplaneToScale) {
+    struct Hull {
+        const char* example;
+        double spacing;
+    };
+    for (const Hull& hull : {Hull{"box-hull", 5.0}, Hull{"wigley", 5.0}}) {
+        SCOPED_TRACE(hull.example);
+        const std::string data =
+            read_file(std::string(TERVOX_EXAMPLES) + "/" + hull.example + "/tervox.dat");
+        const HullFolder folder(data);
+        const ProgramResult result =
+            run_checker(folder.dir.path(), {"--svg", "waterplane.svg", "tervox.dat"});
+        EXPECT_EQ(result.exit_status, 0);
+        const std::string svg = read_file(folder.dir.file("waterplane.svg"));
+        xmlDoc* document = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "waterplane.svg",
+                                         nullptr, XML_PARSE_NONET);
+        ASSERT_NE(document, nullptr) << "not well-formed";
+        std::string points;
+        std::vector<xmlNode*> nodes{xmlDocGetRootElement(document)};
+        while (!nodes.empty()) {
+            xmlNode* node = nodes.back();
+            nodes.pop_back();
+            for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+                nodes.push_back(child);
+            }
+            xmlChar* id = xmlGetProp(node, reinterpret_cast<const xmlChar*>("id"));
+            if (id != nullptr && std::string(reinterpret_cast<char*>(id)) == "half-breadths") {
+                xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("points"));
+                points = reinterpret_cast<char*>(value);
+                xmlFree(value);
+            }
+            xmlFree(id);
+        }
+        xmlFreeDoc(document);
+
+        const check::FileCheck checked = folder.check();
+        // Stations 1, 1 1/2, 2, 3, ..., 20, 20 1/2, 21, in ordinate spaces.
+        const double positions[23] = {0,  0.5, 1,  2,  3,  4,  5,  6,  7,  8,    9, 10,
+                                      11, 12,  13, 14, 15, 16, 17, 18, 19, 19.5, 20};
+        std::istringstream in(points);
+        std::vector<std::pair<double, double>> drawn;
+        double x = 0;
+        double y = 0;
+        char comma = 0;
+        while (in >> x >> comma >> y) {
+            drawn.emplace_back(x, y);
+        }
+        ASSERT_EQ(drawn.size(), 23u) << points;
+        for (std::size_t k = 0; k < 23; ++k) {
+            EXPECT_DOUBLE_EQ(drawn[k].first, positions[k] * hull.spacing) << "station " << k;
+            // Nine digits give back the single-precision half-breadth.
+            EXPECT_EQ(static_cast<float>(drawn[k].second), *checked.values[4 + k].value)
+                << "station " << k;
+        }
+    }
+}
+
+} // namespace
