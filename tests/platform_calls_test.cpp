@@ -185,4 +185,49 @@ TEST_F(PlatformCalls, EveryFallibleCallFailsWithItsDiagnostic) {
     EXPECT_GT(k, 40); // 2 names, 2 opens, 1 read, 34 writes, 1 cut, 2 closes
 }
 
+// A console event from another thread, as Windows delivers control-C, at
+// every point of a run: first with the event taking the run's end before
+// the run goes on, then racing it. Exactly one end wins: the event's (its
+// line, status 130) or the run's own; the run never touches a file the
+// event closed, nor ends the process a second time; the report holds whole
+// lines of the box hull's report.
+TEST_F(PlatformCalls, AConsoleEventFromAnotherThreadEndsTheRunOnce) {
+    prepare();
+    const ChildRun baseline = run_program_in_child(dir.path(), {});
+    ASSERT_EQ(baseline.exit_status, 0);
+    const std::string event_line = "tervox: error (200): program aborting due to control-C event\n";
+    int event_endings = 0;
+    for (const bool event_first : {true, false}) {
+        for (std::size_t k = 1; k <= baseline.calls.size(); ++k) {
+            SCOPED_TRACE((event_first ? "event first, call " : "racing, call ") +
+                         std::to_string(k));
+            TempDir run_dir;
+            write_file(run_dir.file("tervox.dat"), read_file(dir.file("tervox.dat")));
+            write_file(run_dir.file("tervox.out"), OLD_REPORT);
+            Plan plan;
+            plan.event_at_call = static_cast<int>(k);
+            plan.event_first = event_first;
+            const ChildRun run = run_program_in_child(run_dir.path(), plan);
+            const std::string report = read_file(run_dir.file("tervox.out"));
+            if (run.exit_status == 130) {
+                ++event_endings;
+                EXPECT_EQ(run.standard_error, event_line);
+                const bool whole_lines =
+                    report == OLD_REPORT || (report.size() <= box_report().size() &&
+                                             box_report().compare(0, report.size(), report) == 0 &&
+                                             report.size() % 31 != 1); // ends with a line's CR LF
+                EXPECT_TRUE(whole_lines) << report;
+            } else {
+                EXPECT_EQ(run.exit_status, 0);
+                EXPECT_EQ(run.standard_error, "");
+                EXPECT_EQ(report, box_report());
+            }
+            EXPECT_EQ(run.violation_count(instrumented_platform::Violation::use_after_close), 0);
+            EXPECT_EQ(run.violation_count(instrumented_platform::Violation::second_ending), 0);
+        }
+    }
+    // The event took the end at most points (all but the run's last closes).
+    EXPECT_GT(event_endings, static_cast<int>(baseline.calls.size()));
+}
+
 } // namespace

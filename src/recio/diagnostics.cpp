@@ -15,9 +15,26 @@ constexpr double DIVISION_CHECK_Y = 3145727.0;
 
 constexpr std::string_view SYSTEM_TEXT_FALLBACK = "FormatMessage failed for sysmem message number ";
 
-// Set once the run has begun to end, by the main path or by a console event,
-// so that a run ends exactly once.
-std::atomic<bool> run_ending{false};
+// Who ends the run: the run itself (its stop or a failure) or a console
+// event, whichever takes the ending first; the other never ends it.
+enum class Ending : std::uint8_t { none, run, event };
+std::atomic<Ending> ending{Ending::none};
+static_assert(std::atomic<Ending>::is_always_lock_free); // read in a signal handler
+
+// Takes the run's one ending for `who`: true when it is, or already was,
+// `who`'s; false when the other has it.
+bool take_ending(Ending who) {
+    Ending expected = Ending::none;
+    return ending.compare_exchange_strong(expected, who) || expected == who;
+}
+
+// The run's own ending. When a console event has taken it, the run waits
+// here for the end the event makes, touching nothing.
+void end_by_run() {
+    if (!take_ending(Ending::run)) {
+        platform::wait_for_end();
+    }
+}
 
 // Appends to a fixed line buffer, cutting off what does not fit.
 struct LineWriter {
@@ -93,8 +110,8 @@ std::uint32_t console_event_status(platform::ConsoleEvent event) {
 // Runs in a signal handler or on a platform thread: formats on the stack,
 // writes once, closes only the units no read or write is using, exits.
 void on_console_event(platform::ConsoleEvent event) {
-    if (run_ending.exchange(true)) {
-        return; // the main path is already ending the run
+    if (!take_ending(Ending::event)) {
+        return; // the run is already ending on its own
     }
     std::string_view name = CONSOLE_EVENTS.back().name;
     for (const ConsoleEventRow& row : CONSOLE_EVENTS) {
@@ -167,7 +184,7 @@ void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> ar
     const CatalogRow& row = catalog_row(number);
     const bool severe = row.severity == Severity::severe;
     if (severe) {
-        run_ending.store(true);
+        end_by_run();
     }
     char line[DIAGNOSTIC_LINE_CAPACITY];
     const std::size_t size = format_diagnostic(line, number, arguments);
@@ -179,7 +196,7 @@ void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> ar
 }
 
 void io_failure(Unit& unit, Error number) {
-    run_ending.store(true);
+    end_by_run();
     if (unit.last_system_error != 0) {
         write_system_line(unit.last_system_error);
         unit.last_system_error = 0;
@@ -232,7 +249,7 @@ void start_run() {
 }
 
 void stop_run() {
-    run_ending.store(true);
+    end_by_run();
     close_all_units();
     platform::exit_process(0);
 }

@@ -116,6 +116,11 @@ std::size_t format_diagnostic(char* out, Error number,
 // Writes the diagnostic line of a row to standard error. For a severe row it
 // then closes all units and ends the process with the row's exit code; for
 // an error row it returns.
+//
+// A run ends once: by its own stop or failure, or by a console event,
+// whichever comes first. When an event has the ending, a severe diagnostic,
+// io_failure and stop_run wait, writing and closing nothing, for the end
+// the event makes on its own thread.
 void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> arguments = {});
 
 // Writes the system line into `out` (DIAGNOSTIC_LINE_CAPACITY bytes), line

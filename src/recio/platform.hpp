@@ -114,6 +114,10 @@ const char* environment_variable(const char* name);
 // low bits). Safe to call from a console-event handler.
 [[noreturn]] void exit_process(std::uint32_t status);
 
+// Waits for ever, touching nothing: for the end of the process that a
+// console event on another thread has taken in hand.
+[[noreturn]] void wait_for_end();
+
 // What the caller of a process sees of the status it ends with: its low
 // eight bits on POSIX, all 32 on Windows.
 std::uint32_t visible_exit_status(std::uint32_t status);

@@ -304,6 +304,12 @@ const char* environment_variable(const char* name) {
     return std::getenv(name);
 }
 
+void wait_for_end() {
+    for (;;) {
+        ::pause();
+    }
+}
+
 std::uint32_t visible_exit_status(std::uint32_t status) {
     return status & 0xFFu;
 }

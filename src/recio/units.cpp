@@ -138,6 +138,7 @@ void open_old(std::int32_t unit_number, std::string_view file_name) {
     unit.unread_size = 0;
     unit.buffer = first_allocation(unit);
     unit.capacity = RECORD_ALLOCATION;
+    unit.state.store(UnitState::idle);
     unit.connected.store(true);
 }
 
@@ -242,13 +243,20 @@ void close_all_units() {
     }
 }
 
+UnitInUse::UnitInUse(Unit& unit) : unit_(unit) {
+    UnitState expected = UnitState::idle;
+    if (!unit.state.compare_exchange_strong(expected, UnitState::in_use)) {
+        platform::wait_for_end(); // closed by a console event, which ends the run
+    }
+}
+
 void close_idle_units() {
     for (Unit& unit : unit_table) {
-        if (unit.connected.load() && !unit.in_use.load()) {
-            if (!platform::is_standard_stream(unit.file)) {
-                platform::close_file(unit.file);
-            }
-            unit.connected.store(false);
+        UnitState expected = UnitState::idle;
+        if (unit.connected.load() &&
+            unit.state.compare_exchange_strong(expected, UnitState::closed_by_event) &&
+            !platform::is_standard_stream(unit.file)) {
+            platform::close_file(unit.file);
         }
     }
 }

@@ -31,6 +31,11 @@ inline constexpr std::size_t INITIAL_ROOM = 134;
 inline constexpr std::size_t RECORD_TERMINATOR_SIZE = 2;
 static_assert(RECORD_TERMINATOR_SIZE == RECORD_TERMINATOR_SPACE);
 
+// What the run is doing with a connected unit, as the console-event
+// handler sees it: between operations (idle), inside one (in use), or
+// closed by the handler, which ends the run.
+enum class UnitState : std::uint8_t { idle, in_use, closed_by_event };
+
 struct Unit {
     std::int32_t number = 0;
     char file_name[MAX_NAME_BYTES + 1] = {}; // NUL-terminated for the platform
@@ -59,9 +64,11 @@ struct Unit {
     std::size_t unread_start = 0;
     std::size_t unread_size = 0;
 
-    // Read by the console-event handler, which may run at any moment.
+    // Read by the console-event handler, which may run at any moment. Only
+    // the run connects and disconnects a unit; the handler may close the
+    // file of an idle one, after which the run never touches it again.
     std::atomic<bool> connected{false};
-    std::atomic<bool> in_use{false}; // inside a read or write of a layout
+    std::atomic<UnitState> state{UnitState::idle};
 
     std::string_view name() const { return {file_name, file_name_size}; }
 };
@@ -119,14 +126,18 @@ bool grow_record_buffer(Unit& unit, std::size_t capacity);
 void close_all_units();
 
 // For a console event: closes the files of the connected units that no read
-// or write is using at this moment. Releases no memory: the process ends next.
+// or write is using at this moment, marking them closed in the same step,
+// so that the run can neither be using them nor begin to. Releases no
+// memory: the process ends next.
 void close_idle_units();
 
-// Marks a unit as in use for the length of one layout read or write.
+// Marks a unit as in use for the length of one layout read or write. A unit
+// that a console event has closed is not used: the run waits for the end
+// the event makes.
 class UnitInUse {
 public:
-    explicit UnitInUse(Unit& unit) : unit_(unit) { unit_.in_use.store(true); }
-    ~UnitInUse() { unit_.in_use.store(false); }
+    explicit UnitInUse(Unit& unit);
+    ~UnitInUse() { unit_.state.store(UnitState::idle); }
     UnitInUse(const UnitInUse&) = delete;
     UnitInUse& operator=(const UnitInUse&) = delete;
 

@@ -159,6 +159,10 @@ const char* environment_variable(const char*) {
     return nullptr;
 }
 
+void wait_for_end() {
+    std::abort(); // no console event reaches a run in memory
+}
+
 std::uint32_t visible_exit_status(std::uint32_t status) {
     return status;
 }

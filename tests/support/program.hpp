@@ -12,9 +12,9 @@ namespace testing_support {
 struct RunOptions {
     std::string program = TERVOX_PROGRAM; // the built program to run
     std::vector<std::string> arguments;   // after the program's name
-    std::string standard_output_path;   // a file for standard output; empty: captured
-    std::string standard_input_path;    // a file for standard input; empty: inherited
-    long long file_size_limit = -1;     // bytes a file may grow to (RLIMIT_FSIZE); -1: none
+    std::string standard_output_path;     // a file for standard output; empty: captured
+    std::string standard_input_path;      // a file for standard input; empty: inherited
+    long long file_size_limit = -1;       // bytes a file may grow to (RLIMIT_FSIZE); -1: none
     // A run that may hang if the program is wrong is killed by SIGALRM after
     // this many seconds (0: never), so that the test fails instead.
     unsigned watchdog_seconds = 0;
