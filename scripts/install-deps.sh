@@ -51,6 +51,7 @@ windows() {
     need script bsdutils
     need /usr/src/googletest/CMakeLists.txt googletest
     need /usr/include/nlohmann/json.hpp nlohmann-json3-dev
+    need /usr/share/i18n/locales/ja_JP locales # the tests' locales are made from these
 }
 case $target in
 program) program ;;

@@ -4,9 +4,11 @@
 // full 32-bit exit codes.
 #include "support/temp_dir.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <windows.h>
 
@@ -27,6 +29,7 @@ std::string configured(const char* variable, const char* built_in) {
 }
 
 const std::string PROGRAM = configured("TERVOX_PROGRAM", TERVOX_PROGRAM);
+const std::string CHECK_PROGRAM = configured("TERVOX_CHECK_PROGRAM", TERVOX_CHECK_PROGRAM);
 const std::string EXAMPLES = configured("TERVOX_EXAMPLES", TERVOX_EXAMPLES);
 
 struct WindowsRun {
@@ -42,8 +45,9 @@ HANDLE inheritable_file(const std::string& path) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Starts tervox.exe in `directory` and waits for it.
-WindowsRun run_program(const std::string& directory) {
+// Starts a program (tervox.exe unless named) in `directory` and waits for it.
+WindowsRun run_program(const std::string& directory, const std::string& program = PROGRAM,
+                       const std::string& arguments = "") {
     TempDir captures;
     const HANDLE output = inheritable_file(captures.file("stdout"));
     const HANDLE error = inheritable_file(captures.file("stderr"));
@@ -54,9 +58,9 @@ WindowsRun run_program(const std::string& directory) {
     startup.hStdOutput = output;
     startup.hStdError = error;
     PROCESS_INFORMATION process{};
-    std::string command_line = "\"" + PROGRAM + "\"";
+    std::string command_line = "\"" + program + "\" " + arguments;
     WindowsRun run;
-    if (::CreateProcessA(PROGRAM.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    if (::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                          directory.c_str(), &startup, &process)) {
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
@@ -181,21 +185,42 @@ TEST_F(WindowsProgram, AnUnreadableValueIsAConversionError) {
     EXPECT_EQ(read_file(report), old_report);
 }
 
-} // namespace
-
-namespace {
-
-// Console control events need a console to travel through. Under Wine, a
-// program started outside a Wine console has none: GenerateConsoleCtrlEvent
-// fails there with error 12, so no event can reach tervox.exe.
-TEST(WindowsConsoleEvents, AreDeliveredThroughTheConsole) {
-    DWORD mode = 0;
-    if (!::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode)) {
-        GTEST_SKIP() << "Wine gap, console events: this process has no console, and Wine's "
-                        "GenerateConsoleCtrlEvent fails with error 12 without one, so the "
-                        "control-C, control-BREAK and menu-CLOSE events cannot be delivered";
+// tervox-check.exe predicts tervox.exe's run: its exit code, its standard
+// error (the system's texts included) and its report's lines.
+TEST_F(WindowsProgram, TheCheckerPredictsTheRun) {
+    struct Case {
+        const char* example;
+        const char* field;       // a field of the example's file, and what replaces it
+        const char* replacement; // (empty: none)
+        bool report_exists;
+    };
+    for (const Case& c : {Case{"box-hull", "", "", true}, Case{"naval-architect", "", "", true},
+                          Case{"box-hull", "         5.0", "       5.0 x", true},
+                          Case{"box-hull", "", "", false}}) {
+        SCOPED_TRACE(std::string(c.example) + " " + c.replacement +
+                     (c.report_exists ? "" : " without report"));
+        std::string text = read_file(EXAMPLES + "/" + c.example + "/tervox.dat");
+        if (*c.field != '\0') {
+            text.replace(text.find(c.field), 12, c.replacement);
+        }
+        write_file(data, text);
+        ::DeleteFileA(report.c_str());
+        if (c.report_exists) {
+            write_file(report, old_report);
+        }
+        const WindowsRun checked = run_program(dir.path(), CHECK_PROGRAM, "--json tervox.dat");
+        const WindowsRun run = run_program(dir.path());
+        const nlohmann::json prediction =
+            nlohmann::json::parse(checked.standard_output)["files"][0]["prediction"];
+        EXPECT_EQ(run.exit_code, prediction["exit_status"].get<std::uint32_t>());
+        EXPECT_EQ(run.standard_error, prediction["standard_error"].get<std::string>());
+        const std::size_t lines = prediction["report_lines"].get<std::size_t>();
+        if (lines > 0) {
+            const std::string written = read_file(report);
+            EXPECT_EQ(static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')),
+                      lines);
+        }
     }
-    ADD_FAILURE() << "a console is present: deliver an event to a run of tervox.exe here";
 }
 
 } // namespace

@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The platform on Windows (Win32), built with mingw-w64.
 //
-// Files are opened with CreateFileA and the share mode FILE_SHARE_READ, so
-// other programs may read a connected file but not write it, and a file that
-// another program holds for writing cannot be opened (a sharing violation).
+// Names: the program's names are bytes in the ANSI code page. A name is made
+// absolute, and its file opened, with the wide-character calls
+// (GetFullPathNameW, CreateFileW), so that the file opened is always the one
+// in the current folder, whatever characters that folder's name holds; the
+// absolute name is converted to the code page only to be shown, without
+// best-fit characters (a character the code page lacks shows as "?").
+//
+// Files are opened with the share mode FILE_SHARE_READ, so other programs
+// may read a connected file but not write it, and a file that another
+// program holds for writing cannot be opened (a sharing violation).
 // Console control events arrive through SetConsoleCtrlHandler, on a thread
-// of the system's.
+// of the system's. Standard error that is a console is written as wide
+// characters, so that the console shows the code page's text correctly.
 #include "recio/platform.hpp"
 
 #include <cfenv>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <windows.h>
 
 namespace recio::platform {
@@ -27,12 +36,61 @@ std::int32_t last_error() {
 // ReadFile and WriteFile take a 32-bit count.
 constexpr std::size_t LARGEST_TRANSFER = 0x40000000;
 
+// A shown name has fewer than 256 bytes, and each of its wide characters
+// takes at least one of them; longer names are never shown or remembered.
+constexpr std::size_t SHOWN_NAME_CAPACITY = 256;
+constexpr std::size_t WIDE_NAME_CAPACITY = 512;
+
+// The absolute names resolved last: the wide name to open for the name
+// shown. The program resolves two names and opens each right after.
+struct ResolvedName {
+    char shown[SHOWN_NAME_CAPACITY] = {};
+    wchar_t wide[WIDE_NAME_CAPACITY] = {};
+};
+constexpr std::size_t REMEMBERED_NAMES = 4;
+ResolvedName resolved_names[REMEMBERED_NAMES];
+std::size_t next_resolved = 0;
+
+// Bytes of the ANSI code page as wide characters, NUL-terminated; false
+// when they do not fit.
+bool to_wide(std::string_view bytes, wchar_t* out, std::size_t capacity) {
+    if (bytes.empty()) {
+        out[0] = L'\0';
+        return true;
+    }
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                           out, static_cast<int>(capacity - 1));
+    if (size <= 0) {
+        return false;
+    }
+    out[size] = L'\0';
+    return true;
+}
+
+// The wide name to open for a name given or shown: the newest name resolved
+// that shows so, or the bytes themselves.
+bool wide_name_of(const char* name, wchar_t* out, std::size_t capacity) {
+    for (std::size_t age = 1; age <= REMEMBERED_NAMES; ++age) {
+        const ResolvedName& resolved =
+            resolved_names[(next_resolved + REMEMBERED_NAMES - age) % REMEMBERED_NAMES];
+        if (resolved.shown[0] != '\0' && std::strcmp(resolved.shown, name) == 0) {
+            std::wcscpy(out, resolved.wide);
+            return true;
+        }
+    }
+    return to_wide(name, out, capacity);
+}
+
 } // namespace
 
 OpenResult open_existing(const char* name, Access access) {
     const DWORD rights =
         access == Access::read_write ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
-    const HANDLE file = ::CreateFileA(name, rights, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    wchar_t wide[WIDE_NAME_CAPACITY];
+    if (!wide_name_of(name, wide, WIDE_NAME_CAPACITY)) {
+        return {-1, static_cast<std::int32_t>(ERROR_INVALID_NAME)};
+    }
+    const HANDLE file = ::CreateFileW(wide, rights, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return {-1, last_error()};
@@ -67,14 +125,29 @@ bool write_access_denied(std::int32_t error) {
 }
 
 std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity) {
-    char given[MAX_PATH + 1];
-    if (name.size() > MAX_PATH) {
+    wchar_t given[WIDE_NAME_CAPACITY];
+    wchar_t full[WIDE_NAME_CAPACITY];
+    if (!to_wide(name, given, WIDE_NAME_CAPACITY)) {
         return 0;
     }
-    std::memcpy(given, name.data(), name.size());
-    given[name.size()] = '\0';
-    const DWORD size = ::GetFullPathNameA(given, static_cast<DWORD>(capacity), out, nullptr);
-    return size == 0 || size >= capacity ? 0 : size;
+    const DWORD length = ::GetFullPathNameW(given, WIDE_NAME_CAPACITY, full, nullptr);
+    if (length == 0 || length >= WIDE_NAME_CAPACITY) {
+        return 0;
+    }
+    // For showing only: a character the code page lacks becomes "?".
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, full, static_cast<int>(length), out,
+                              static_cast<int>(capacity - 1), nullptr, nullptr);
+    if (size <= 0 || static_cast<std::size_t>(size) >= capacity ||
+        static_cast<std::size_t>(size) >= SHOWN_NAME_CAPACITY) {
+        return 0;
+    }
+    out[size] = '\0';
+    ResolvedName& resolved = resolved_names[next_resolved];
+    next_resolved = (next_resolved + 1) % REMEMBERED_NAMES;
+    std::memcpy(resolved.shown, out, static_cast<std::size_t>(size) + 1);
+    std::wcscpy(resolved.wide, full);
+    return static_cast<std::size_t>(size);
 }
 
 std::int32_t change_directory(const char* path) {
@@ -157,12 +230,27 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
 // Windows ends no process for a refused write: WriteFile fails.
 void report_refused_writes() {}
 
+// A diagnostic line is at most a few hundred bytes.
+constexpr std::size_t CONSOLE_LINE_CAPACITY = 1024;
+
 void write_standard_error(const char* bytes, std::size_t count) {
     const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    DWORD written = 0;
-    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
-        ::WriteFile(error, bytes, static_cast<DWORD>(count), &written, nullptr);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) {
+        return;
     }
+    DWORD written = 0;
+    DWORD mode = 0;
+    wchar_t wide[CONSOLE_LINE_CAPACITY];
+    // A console shows its own (OEM) code page: the line goes to it as the
+    // characters it holds. A file or pipe receives the bytes as they are.
+    if (::GetConsoleMode(error, &mode) && count < CONSOLE_LINE_CAPACITY) {
+        const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), wide,
+                                               static_cast<int>(CONSOLE_LINE_CAPACITY));
+        if (size > 0 && ::WriteConsoleW(error, wide, static_cast<DWORD>(size), &written, nullptr)) {
+            return;
+        }
+    }
+    ::WriteFile(error, bytes, static_cast<DWORD>(count), &written, nullptr);
 }
 
 std::int32_t write_standard_output(const char* bytes, std::size_t count) {
