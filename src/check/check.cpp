@@ -35,21 +35,21 @@ public:
         if (ended_) {
             return false;
         }
-        const recio::LineCut line = recio::cut_line(bytes_.substr(offset_));
-        if (!line.complete) {
+        const recio::LineCut cut = recio::cut_line(bytes_.substr(offset_));
+        if (!cut.complete) {
             ended_ = true;
             unterminated_ = offset_ < bytes_.size();
             return false;
         }
         ++line_number_;
-        if (line.end_mark) {
+        if (cut.end_mark) {
             ended_ = true;
             end_mark_ = true;
             return false;
         }
         previous_ = current_;
-        current_ = bytes_.substr(offset_, line.length);
-        offset_ += line.consumed;
+        current_ = bytes_.substr(offset_, cut.length);
+        offset_ += cut.consumed;
         return true;
     }
 
@@ -74,12 +74,12 @@ public:
     std::size_t count_lines() const {
         std::size_t lines = 0;
         for (std::string_view rest = bytes_;;) {
-            const recio::LineCut line = recio::cut_line(rest);
-            if (!line.complete) {
+            const recio::LineCut cut = recio::cut_line(rest);
+            if (!cut.complete) {
                 return lines;
             }
             ++lines;
-            rest.remove_prefix(line.consumed);
+            rest.remove_prefix(cut.consumed);
         }
     }
 
@@ -446,12 +446,9 @@ private:
     }
 
     std::string first_value_missing() const {
-        for (const ValueRead& value : check_.values) {
-            if (value.line == 0) {
-                return "the " + describe(value.what);
-            }
-        }
-        return "the next value";
+        const auto missing = std::find_if(check_.values.begin(), check_.values.end(),
+                                          [](const ValueRead& v) { return v.line == 0; });
+        return missing == check_.values.end() ? "the next value" : "the " + describe(missing->what);
     }
 
     void unreadable(const ValueRead& value) {

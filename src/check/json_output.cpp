@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "check/output.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace check {
 namespace {
@@ -87,13 +89,11 @@ json problem_json(const Problem& problem) {
 json to_json(const Checked& checked) {
     const FileCheck& check = checked.check;
     json values = json::array();
-    for (const ValueRead& value : check.values) {
-        values.push_back(value_json(value));
-    }
+    std::transform(check.values.begin(), check.values.end(), std::back_inserter(values),
+                   value_json);
     json problems = json::array();
-    for (const Problem& problem : check.problems) {
-        problems.push_back(problem_json(problem));
-    }
+    std::transform(check.problems.begin(), check.problems.end(), std::back_inserter(problems),
+                   problem_json);
     return {{"file", checked.label},
             {"folder", checked.folder.empty() ? json(nullptr) : json(checked.folder)},
             {"lines", check.lines},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -236,9 +237,14 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::variant<Options, int> parsed = parse(argc, argv);
-    if (parsed.index() == 1) {
-        return std::get<1>(parsed);
+    try {
+        const std::variant<Options, int> parsed = parse(argc, argv);
+        if (parsed.index() == 1) {
+            return std::get<1>(parsed);
+        }
+        return run(std::get<0>(parsed));
+    } catch (const std::exception& failure) { // memory, or a file system that fails under it
+        std::cerr << PROGRAM << ": " << failure.what() << "\n";
+        return TROUBLE;
     }
-    return run(std::get<0>(parsed));
 }

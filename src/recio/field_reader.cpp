@@ -133,7 +133,9 @@ std::optional<float> to_single(double x) {
         return std::nullopt;
     }
     // x * 2^149 is below 2^23, so adding one half is exact, and the
-    // conversion to an integer (towards zero) is the floor of the sum.
+    // conversion to an integer (towards zero) is the floor of the sum: a
+    // half goes up, as the rule for subnormals says.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto units = static_cast<std::uint32_t>(x / SUBNORMAL_UNIT + 0.5);
     return static_cast<float>(static_cast<double>(units) * SUBNORMAL_UNIT);
 }

@@ -240,10 +240,10 @@ void write_standard_error(const char* bytes, std::size_t count) {
     }
     DWORD written = 0;
     DWORD mode = 0;
-    wchar_t wide[CONSOLE_LINE_CAPACITY];
     // A console shows its own (OEM) code page: the line goes to it as the
     // characters it holds. A file or pipe receives the bytes as they are.
     if (::GetConsoleMode(error, &mode) && count < CONSOLE_LINE_CAPACITY) {
+        wchar_t wide[CONSOLE_LINE_CAPACITY];
         const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), wide,
                                                static_cast<int>(CONSOLE_LINE_CAPACITY));
         if (size > 0 && ::WriteConsoleW(error, wide, static_cast<DWORD>(size), &written, nullptr)) {
