@@ -117,6 +117,15 @@ std::string waterplane_svg(const Checked& checked) {
     // half-breadth; the group turns y upwards and scales both alike.
     std::string points;
     std::vector<std::string> unreadable;
+    std::string ends; // the waterline closes across the ship at its first and last station
+    for (const std::size_t k : {std::size_t{0}, hydro::STATIONS - 1}) {
+        const std::optional<float>& y = check.values[hydro::PARTICULARS + k].value;
+        if (y && std::isfinite(*y) && *y != 0.0f) {
+            const std::string x = number(STATION_POSITIONS[k] * h);
+            ends += "M" + x + "," + number(static_cast<double>(*y)) + "V" +
+                    number(-static_cast<double>(*y));
+        }
+    }
     for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
         const std::optional<float>& y = check.values[hydro::PARTICULARS + k].value;
         if (!y || !std::isfinite(*y)) {
@@ -143,6 +152,9 @@ std::string waterplane_svg(const Checked& checked) {
     svg += "<polyline id=\"half-breadths\" points=\"" + points + waterline + "/>\n";
     svg += "<polyline id=\"half-breadths-mirrored\" points=\"" + points +
            "\" transform=\"scale(1 -1)" + waterline + "/>\n";
+    if (!ends.empty()) {
+        svg += "<path id=\"ends\" d=\"" + ends + waterline + "/>\n";
+    }
     svg += "</g>\n";
 
     // Scale bar: a round length near a fifth of the ship.
