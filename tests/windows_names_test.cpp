@@ -4,6 +4,7 @@
 // the code page's best without best-fit characters. The code page is the
 // process's (Wine takes it from LANG): each suite runs under its own.
 #include "support/temp_dir.hpp"
+#include "support/windows_program.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,41 +14,10 @@
 
 namespace {
 
-using testing_support::TempDir;
-
-std::wstring wide(const std::string& bytes) {
-    std::wstring text(bytes.size() + 1, L'\0');
-    const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(size));
-    return text;
-}
-
-std::string host_path(const std::string& path) {
-    return !path.empty() && path.front() == '/' ? "Z:" + path : path;
-}
-
-std::string configured(const char* variable, const char* built_in) {
-    const char* value = std::getenv(variable);
-    return host_path(value != nullptr ? value : built_in);
-}
+using namespace testing_support;
 
 const std::wstring PROGRAM = wide(configured("TERVOX_PROGRAM", TERVOX_PROGRAM));
 const std::wstring EXAMPLES = wide(configured("TERVOX_EXAMPLES", TERVOX_EXAMPLES));
-
-std::string read_wide(const std::wstring& path) {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    std::string bytes;
-    char chunk[4096];
-    DWORD read = 0;
-    while (file != INVALID_HANDLE_VALUE && ::ReadFile(file, chunk, sizeof chunk, &read, nullptr) &&
-           read > 0) {
-        bytes.append(chunk, read);
-    }
-    ::CloseHandle(file);
-    return bytes;
-}
 
 void write_wide(const std::wstring& path, const std::string& bytes) {
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -57,40 +27,8 @@ void write_wide(const std::wstring& path, const std::string& bytes) {
     ::CloseHandle(file);
 }
 
-struct ProgramRun {
-    DWORD exit_code = 0xFFFFFFFFu;
-    std::string standard_error;
-};
-
-// Runs tervox.exe with `folder` as its current directory.
-ProgramRun run_in(const std::wstring& folder) {
-    TempDir captures;
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const std::wstring error_path = wide(captures.file("stderr"));
-    const HANDLE error = ::CreateFileW(error_path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = error;
-    startup.hStdError = error;
-    PROCESS_INFORMATION process{};
-    std::wstring command_line = L"\"" + PROGRAM + L"\"";
-    ProgramRun run;
-    if (::CreateProcessW(PROGRAM.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         folder.c_str(), &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        ::GetExitCodeProcess(process.hProcess, &run.exit_code);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    } else {
-        run.standard_error = "CreateProcessW failed: " + std::to_string(::GetLastError());
-    }
-    ::CloseHandle(error);
-    run.standard_error += read_wide(error_path);
-    return run;
+WindowsRun run_in(const std::wstring& folder) {
+    return run_windows_program(PROGRAM, L"", folder);
 }
 
 // A folder of the scratch directory, holding a data file and an older report.
@@ -99,7 +37,7 @@ std::wstring hull_folder(const TempDir& scratch, const std::wstring& name,
     const std::wstring folder = wide(scratch.path()) + L"\\" + name;
     EXPECT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << "error " << ::GetLastError();
     write_wide(folder + L"\\tervox.dat",
-               read_wide(EXAMPLES + L"\\" + wide(example) + L"\\tervox.dat"));
+               read_wide_file(EXAMPLES + L"\\" + wide(example) + L"\\tervox.dat"));
     write_wide(folder + L"\\tervox.out", "older report\r\n");
     return folder;
 }
@@ -109,19 +47,19 @@ std::wstring hull_folder(const TempDir& scratch, const std::wstring& name,
 TEST(CodePage1252, FoldersNamedInJapaneseAndCyrillicRunTheBoxHull) {
     ASSERT_EQ(::GetACP(), 1252u) << "run this suite with LANG=en_US.UTF-8";
     TempDir scratch;
-    const std::string expected = read_wide(EXAMPLES + L"\\box-hull\\expected.out");
+    const std::string expected = read_wide_file(EXAMPLES + L"\\box-hull\\expected.out");
     for (const std::wstring& name :
          {std::wstring(L"\u8239\u4f53"),                            // 船体
           std::wstring(L"\u041a\u043e\u0440\u043f\u0443\u0441")}) { // Корпус
         const std::wstring folder = hull_folder(scratch, name, "box-hull");
-        const ProgramRun run = run_in(folder);
+        const WindowsRun run = run_in(folder);
         EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
-        EXPECT_EQ(read_wide(folder + L"\\tervox.out"), expected);
+        EXPECT_EQ(read_wide_file(folder + L"\\tervox.out"), expected);
 
         // A diagnostic shows the name in the code page: "?" for each
         // character it lacks, never a look-alike.
         ::DeleteFileW((folder + L"\\tervox.out").c_str());
-        const ProgramRun missing = run_in(folder);
+        const WindowsRun missing = run_in(folder);
         std::string shown = scratch.path() + "/" + std::string(name.size(), '?');
         for (char& c : shown) {
             c = c == '/' ? '\\' : c;
@@ -142,11 +80,11 @@ TEST(CodePage932, CafeWritesOnlyItsOwnReport) {
     TempDir scratch;
     const std::wstring cafe_accent = hull_folder(scratch, L"caf\u00e9", "box-hull");
     const std::wstring cafe_plain = hull_folder(scratch, L"cafe", "all-ones");
-    const ProgramRun run = run_in(cafe_accent);
+    const WindowsRun run = run_in(cafe_accent);
     EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
-    EXPECT_EQ(read_wide(cafe_accent + L"\\tervox.out"),
-              read_wide(EXAMPLES + L"\\box-hull\\expected.out"));
-    EXPECT_EQ(read_wide(cafe_plain + L"\\tervox.out"), "older report\r\n");
+    EXPECT_EQ(read_wide_file(cafe_accent + L"\\tervox.out"),
+              read_wide_file(EXAMPLES + L"\\box-hull\\expected.out"));
+    EXPECT_EQ(read_wide_file(cafe_plain + L"\\tervox.out"), "older report\r\n");
 }
 
 } // namespace

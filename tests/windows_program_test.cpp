@@ -3,6 +3,7 @@
 // the diagnostics of the Windows platform with the system's own texts and the
 // full 32-bit exit codes.
 #include "support/temp_dir.hpp"
+#include "support/windows_program.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,64 +17,14 @@ namespace {
 
 using namespace testing_support;
 
-// A path of the build machine, as Windows (Wine's drive Z:) sees it.
-std::string host_path(const std::string& path) {
-    return !path.empty() && path.front() == '/' ? "Z:" + path : path;
-}
-
-// Where the program and the examples are: given by the environment when the
-// tests run from copies, otherwise where the build left them.
-std::string configured(const char* variable, const char* built_in) {
-    const char* value = std::getenv(variable);
-    return host_path(value != nullptr ? value : built_in);
-}
-
 const std::string PROGRAM = configured("TERVOX_PROGRAM", TERVOX_PROGRAM);
 const std::string CHECK_PROGRAM = configured("TERVOX_CHECK_PROGRAM", TERVOX_CHECK_PROGRAM);
 const std::string EXAMPLES = configured("TERVOX_EXAMPLES", TERVOX_EXAMPLES);
 
-struct WindowsRun {
-    std::uint32_t exit_code = 0xFFFFFFFFu;
-    std::string standard_output;
-    std::string standard_error;
-};
-
-HANDLE inheritable_file(const std::string& path) {
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 // Starts a program (tervox.exe unless named) in `directory` and waits for it.
 WindowsRun run_program(const std::string& directory, const std::string& program = PROGRAM,
                        const std::string& arguments = "") {
-    TempDir captures;
-    const HANDLE output = inheritable_file(captures.file("stdout"));
-    const HANDLE error = inheritable_file(captures.file("stderr"));
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = error;
-    PROCESS_INFORMATION process{};
-    std::string command_line = "\"" + program + "\" " + arguments;
-    WindowsRun run;
-    if (::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         directory.c_str(), &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        ::GetExitCodeProcess(process.hProcess, &code);
-        run.exit_code = code;
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
-    ::CloseHandle(output);
-    ::CloseHandle(error);
-    run.standard_output = read_file(captures.file("stdout"));
-    run.standard_error = read_file(captures.file("stderr"));
-    return run;
+    return run_windows_program(wide(program), wide(arguments), wide(directory));
 }
 
 // The system's text for an error code, as FormatMessage gives it.
