@@ -12,7 +12,8 @@ build=${1:-$root/build}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-make -C "$root" package BUILD="$build" >"$scratch/build.log" 2>&1 || {
+DEB_BUILD_OPTIONS="parallel=$(nproc)" make -C "$root" package BUILD="$build" \
+    >"$scratch/build.log" 2>&1 || {
     tail -50 "$scratch/build.log"
     exit 1
 }

@@ -51,7 +51,7 @@ int above_standard_streams(int fd) {
         errno = error;
         return -1;
     }
-    (void)::open("/dev/null", NULL_DEVICE_MODE); // takes the lowest free descriptor, fd
+    (void)::open("/dev/null", NULL_DEVICE_MODE); // the lowest free: a closed stream's
     return moved;
 }
 
