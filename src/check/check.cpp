@@ -133,15 +133,15 @@ public:
     }
 
     void read(float& target) {
-        targets_[0] = &target;
         ValueRead value;
         value.what = hydro::DATA_FILE_VALUES[check_.values.size()];
         if (data_ended_) {
             check_.values.push_back(std::move(value));
             return;
         }
-        const recio::WalkEnd end =
-            recio::walk_read(records_, hydro::VALUE_LINE, std::span<float* const>(&targets_[0], 1));
+        float* const target_pointer = &target;
+        const recio::WalkEnd end = recio::walk_read(records_, hydro::VALUE_LINE,
+                                                    std::span<float* const>(&target_pointer, 1));
         if (end == recio::WalkEnd::end_of_file) {
             end_of_data();
             check_.values.push_back(std::move(value));
@@ -196,7 +196,6 @@ private:
     }
 
     MemoryRecords records_;
-    float* targets_[1] = {};
     ReportLines report_;
     FileCheck& check_;
     bool report_read_only_ = false;

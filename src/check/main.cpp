@@ -66,10 +66,7 @@ std::variant<Options, int> parse(int argc, char** argv) {
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (options_end || argument == "-" || argument.rfind("--", 0) != 0) {
-            if (!options_end && argument.size() > 1 && argument.front() == '-' && argument != "-") {
-                return usage_error("unknown option '" + std::string(argument) + "'");
-            }
+        if (options_end || argument.empty() || argument == "-" || argument.front() != '-') {
             options.files.emplace_back(argument);
         } else if (argument == "--") {
             options_end = true;

@@ -27,10 +27,6 @@ inline constexpr std::size_t MAX_NAME_BYTES = 256;
 inline constexpr std::size_t RECORD_ALLOCATION = 8192;
 inline constexpr std::size_t INITIAL_ROOM = 134;
 
-// Bytes after an output record, written with it: carriage return, line feed.
-inline constexpr std::size_t RECORD_TERMINATOR_SIZE = 2;
-static_assert(RECORD_TERMINATOR_SIZE == RECORD_TERMINATOR_SPACE);
-
 // What the run is doing with a connected unit, as the console-event
 // handler sees it: between operations (idle), inside one (in use), or
 // closed by the handler, which ends the run.

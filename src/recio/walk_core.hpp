@@ -37,8 +37,9 @@ struct OutputRecord {
     std::size_t length = 0;
 };
 
-// Bytes the buffer keeps behind every record, for its terminator.
-inline constexpr std::size_t RECORD_TERMINATOR_SPACE = 2;
+// Bytes after an output record, written with it (carriage return, line
+// feed): the buffer keeps room for them behind every record.
+inline constexpr std::size_t RECORD_TERMINATOR_SIZE = 2;
 
 // The room of an output record grows by at least this many columns.
 inline constexpr std::size_t ROOM_INCREMENT = 512;
@@ -63,7 +64,7 @@ template <typename Sink>
 bool make_room(OutputRecord& record, Sink& sink, std::size_t end, std::size_t width) {
     while (record.room < end) {
         const std::size_t grown = record.room + (width > ROOM_INCREMENT ? width : ROOM_INCREMENT);
-        const std::size_t needed = grown + RECORD_TERMINATOR_SPACE;
+        const std::size_t needed = grown + RECORD_TERMINATOR_SIZE;
         const std::size_t capacity = sink.capacity();
         if (needed > capacity && !sink.grow(needed > 2 * capacity ? needed : 2 * capacity)) {
             return false;
