@@ -190,13 +190,19 @@ TEST_F(PlatformCalls, EveryFallibleCallFailsWithItsDiagnostic) {
 // the run goes on, then racing it. Exactly one end wins: the event's (its
 // line, status 130) or the run's own; the run never touches a file the
 // event closed, nor ends the process a second time; the report holds whole
-// lines of the box hull's report.
+// lines of the box hull's report. When the event goes first, it wins at
+// every call before the run's closes (the run has taken its own end by
+// then); racing, either end may win, by the threads' timing.
 TEST_F(PlatformCalls, AConsoleEventFromAnotherThreadEndsTheRunOnce) {
     prepare();
     const ChildRun baseline = run_program_in_child(dir.path(), {});
     ASSERT_EQ(baseline.exit_status, 0);
+    std::size_t first_close = 0;
+    while (first_close < baseline.calls.size() && baseline.calls[first_close].call != Call::close) {
+        ++first_close;
+    }
+    ASSERT_EQ(first_close + 2, baseline.calls.size()); // the two closes end the run
     const std::string event_line = "tervox: error (200): program aborting due to control-C event\n";
-    int event_endings = 0;
     for (const bool event_first : {true, false}) {
         for (std::size_t k = 1; k <= baseline.calls.size(); ++k) {
             SCOPED_TRACE((event_first ? "event first, call " : "racing, call ") +
@@ -209,8 +215,10 @@ TEST_F(PlatformCalls, AConsoleEventFromAnotherThreadEndsTheRunOnce) {
             plan.event_first = event_first;
             const ChildRun run = run_program_in_child(run_dir.path(), plan);
             const std::string report = read_file(run_dir.file("tervox.out"));
+            if (event_first) {
+                EXPECT_EQ(run.exit_status, k <= first_close ? 130 : 0);
+            }
             if (run.exit_status == 130) {
-                ++event_endings;
                 EXPECT_EQ(run.standard_error, event_line);
                 const bool whole_lines =
                     report == OLD_REPORT || (report.size() <= box_report().size() &&
@@ -226,8 +234,6 @@ TEST_F(PlatformCalls, AConsoleEventFromAnotherThreadEndsTheRunOnce) {
             EXPECT_EQ(run.violation_count(instrumented_platform::Violation::second_ending), 0);
         }
     }
-    // The event took the end at most points (all but the run's last closes).
-    EXPECT_GT(event_endings, static_cast<int>(baseline.calls.size()));
 }
 
 } // namespace
