@@ -2,6 +2,8 @@
 // tervox-check: its prediction against what tervox does, the problems it
 // finds in the mistakes users make, and its text, JSON and SVG views.
 #include "check/check.hpp"
+#include "check/files.hpp"
+#include "check/value_text.hpp"
 #include "recio/field_reader.hpp"
 #include "support/box_report.hpp"
 #include "support/data_files.hpp"
@@ -50,7 +52,9 @@ struct HullFolder {
     }
 
     check::FileCheck check() const {
-        const std::optional<check::Folder> folder = check::probe_folder(dir.path(), "tervox.dat");
+        std::string absolute;
+        const std::optional<check::Folder> folder =
+            check::probe_folder(dir.path(), "tervox.dat", absolute);
         EXPECT_TRUE(folder.has_value());
         return check::check_file(read_file(data_path), *folder);
     }
@@ -87,7 +91,7 @@ TEST(Prediction, EqualsTheRunForEveryExampleAndCorpusEntry) {
         EXPECT_EQ(run.standard_error, checked.prediction.standard_error);
         const std::vector<std::string>& lines = checked.prediction.report_lines;
         EXPECT_EQ(read_file(folder.report_path), lines.empty() ? OLD_REPORT : joined_report(lines));
-        EXPECT_EQ(checked.has_errors(), checked.prediction.stop.has_value());
+        EXPECT_EQ(checked.has(check::Level::error), checked.prediction.stop.has_value());
     }
 }
 
@@ -156,7 +160,7 @@ TEST(Prediction, CountsALockOnTheDataFile) {
 struct Mistake {
     const char* name;
     std::string (*data)();
-    check::Severity severity;
+    check::FindingId id;
     std::size_t line;
     std::size_t column;
     const char* message; // a part of the message
@@ -199,65 +203,66 @@ TEST_P(Mistakes, AreNamedWithTheirLineColumnAndAHint) {
     const check::FileCheck checked = folder.check();
     bool found = false;
     for (const check::Problem& problem : checked.problems) {
-        if (problem.severity == m.severity && problem.line == m.line &&
-            problem.column == m.column && problem.message.find(m.message) != std::string::npos) {
+        if (problem.id == m.id && problem.line == m.line && problem.column == m.column &&
+            problem.message.find(m.message) != std::string::npos) {
             found = true;
             EXPECT_FALSE(problem.hint.empty());
         }
     }
     std::ostringstream all;
     for (const check::Problem& problem : checked.problems) {
-        all << problem.line << ":" << problem.column << ": " << problem.message << "\n";
+        all << problem.line << ":" << problem.column << ": " << problem.message << " ["
+            << check::finding_kind(problem.id).name << "]\n";
     }
     EXPECT_TRUE(found) << all.str();
 }
 
-using check::Severity;
+using check::FindingId;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Why, Mistakes, ::testing::Values(
     Mistake{"integer multipliers", [] { return with_record(64, "           4  station 3"); },
-            Severity::warning, 64, 12, "`4` has no decimal point"},
+            FindingId::no_decimal_point, 64, 12, "`4` has no decimal point"},
     Mistake{"integer multipliers are not Simpson's", [] { return with_record(64, "           4"); },
-            Severity::warning, 64, 12, "station 3 has 0.000004 (Simpson's 4)"},
+            FindingId::multipliers_not_simpson, 64, 12, "station 3 has 0.000004 (Simpson's 4)"},
     Mistake{"a decimal comma", [] { return with_record(2, "         4,0"); },
-            Severity::warning, 2, 11, "a comma in columns 1 to 12 ends the number"},
+            FindingId::comma_in_number, 2, 11, "a comma in columns 1 to 12 ends the number"},
     Mistake{"a value at column 14", [] { return with_record(2, "             4.0"); },
-            Severity::warning, 2, 14, "columns 1 to 12 are blank"},
+            FindingId::value_outside_columns, 2, 14, "columns 1 to 12 are blank"},
     Mistake{"a line too many", blank_captions_and_a_line_too_many,
-            Severity::warning, 67, 1, "captions and values are out of step"},
+            FindingId::out_of_step, 67, 1, "captions and values are out of step"},
     Mistake{"no line end on the last line", [] {
                 std::string data = data_file(box_hull_data());
                 data.pop_back();
                 return data;
             },
-            Severity::error, 102, 4, "the last line has no line end"},
+            FindingId::unterminated_last_line, 102, 4, "the last line has no line end"},
     Mistake{"an unreadable value", [] { return with_record(62, "        1.5x"); },
-            Severity::error, 62, 12, "the letter `x` at column 12"},
+            FindingId::unreadable_value, 62, 12, "the letter `x` at column 12"},
     Mistake{"a tab", [] { return with_record(17, "1.5\t"); },
-            Severity::error, 17, 4, "a tab"},
+            FindingId::unreadable_value, 17, 4, "a tab"},
     Mistake{"a Shift_JIS byte", [] { return with_record(8, "\x82\x54"); },
-            Severity::error, 8, 1, "which is not ASCII"},
+            FindingId::unreadable_value, 8, 1, "which is not ASCII"},
     Mistake{"a second point", [] { return with_record(8, "5.0.0"); },
-            Severity::error, 8, 4, "a decimal point where none can stand"},
+            FindingId::unreadable_value, 8, 4, "a decimal point where none can stand"},
     Mistake{"a partial special word", [] { return with_record(8, "Infinity  "); },
-            Severity::error, 8, 9, "a blank after the word"},
+            FindingId::unreadable_value, 8, 9, "a blank after the word"},
     Mistake{"a Ctrl-Z line", [] { return with_record(41, "\x1A"); },
-            Severity::error, 41, 1, "Ctrl-Z"},
+            FindingId::end_mark_line, 41, 1, "Ctrl-Z"},
     Mistake{"too few lines", [] { return data_file(box_records(), 70); },
-            Severity::error, 70, 1, "the file ends after line 70"},
+            FindingId::file_too_short, 70, 1, "the file ends after line 70"},
     Mistake{"blanks between digits", [] { return with_record(4, "    41 00.0"); },
-            Severity::warning, 4, 7, "blanks inside a number are ignored"},
+            FindingId::blank_in_number, 4, 7, "blanks inside a number are ignored"},
     Mistake{"a zero draught", [] { return with_record(2, ""); },
-            Severity::warning, 2, 1, "the mean draught T is 0"},
+            FindingId::not_positive, 2, 1, "the mean draught T is 0"},
     Mistake{"a negative half-breadth", [] { return with_record(17, "        -5.0"); },
-            Severity::warning, 17, 9, "the half-breadth, station 3 is negative"},
+            FindingId::negative_half_breadth, 17, 9, "the half-breadth, station 3 is negative"},
     Mistake{"an impossible block coefficient", [] { return with_record(4, "    41000.0"); },
-            Severity::warning, 0, 0, "the block coefficient"},
+            FindingId::cannot_float, 4, 5, "cannot float as written"},
     Mistake{"a result the report cannot show", [] { return with_record(2, ""); },
-            Severity::warning, 0, 0, "the report will show the KB as `NaN`"},
+            FindingId::result_not_shown, 0, 0, "the report will show the KB as `NaN`"},
     Mistake{"an echo the report cannot show", [] { return with_record(4, "  123456.0"); },
-            Severity::warning, 4, 3, "it shows ********* instead"}));
+            FindingId::echo_not_shown, 4, 3, "it shows ********* instead"}));
 // clang-format on
 
 // --- Values as tervox uses them ------------------------------------------------------

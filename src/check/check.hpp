@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // tervox-check's view of one data file: every value as tervox reads it, the
 // run tervox will make with it, and the mistakes that give wrong results
-// without a word. It reads with tervox's own rules and code (the line cut,
-// the field reader, the layout walk, the run's sequence, the calculation
-// and the field writer), on the file's bytes in memory.
+// without a word. It reads with tervox's own rules and code (the line rules
+// and record buffer, the field reader, the layout walk, the run's sequence,
+// the calculation and the field writer), on the file's bytes in memory.
+// Pure: nothing here calls the platform; the folder a run would meet is
+// probed by the caller (files.hpp) and handed in.
 #pragma once
 
+#include "check/catalog.hpp"
 #include "hydro/data_file.hpp"
 #include "hydro/hydrostatics.hpp"
 #include "hydro/run_steps.hpp"
@@ -14,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +35,24 @@ struct ValueRead {
     std::optional<float> value;    // nullopt: unreadable (or never read)
     std::size_t failed_column = 0; // unreadable: the column of the byte that fails (from 1)
     bool out_of_range = false;     // unreadable: the number is too large
+
+    // Columns 1 to 12 as written, whatever the reader took of them.
+    std::string_view written() const;
+};
+
+// How the records of the data file ran out, if they did before the run's
+// last read.
+struct DataEnd {
+    enum class Kind : std::uint8_t {
+        complete,     // every record the run reads is there
+        no_more,      // the file simply ends
+        end_mark,     // a line of only 0x1A
+        unterminated, // a last line without LF (error 24)
+        too_long,     // a last line without LF that outgrew the record buffer (error 22)
+    };
+    Kind kind = Kind::complete;
+    std::size_t line = 0;       // the last complete line read (the 0x1A line itself)
+    std::size_t tail_bytes = 0; // the bytes of an unterminated last line
 };
 
 // A failure of the run, as tervox reports it.
@@ -49,79 +71,73 @@ struct RunPrediction {
     std::vector<std::string> report_lines; // the lines written, without CR LF
 };
 
-enum class Severity : std::uint8_t { error, warning };
-
-// A problem found, for FILE:LINE:COLUMN: severity: message. Line and column
-// count from 1; a line of 0 is the file as a whole (or its folder).
-struct Problem {
-    std::size_t line = 0;
-    std::size_t column = 0;
-    Severity severity = Severity::warning;
-    std::string message;
-    std::string hint; // what to write instead
-};
-
 // The files beside the data file, as a run in its folder meets them.
 struct Folder {
     std::string data_name;   // what tervox shows for its data file, unit 5
     std::string report_name; // and for its report, unit 9
     // Opening the data file or the report fails: the error, and the line
-    // tervox prints before it (its system line).
+    // tervox prints before it (its system line, with its line feed).
     std::optional<recio::Error> data_open_error;
     std::optional<recio::Error> report_open_error;
-    std::int32_t data_system_error = 0;
-    std::int32_t report_system_error = 0;
+    std::string data_system_line;
+    std::string report_system_line;
     bool report_read_only = false;
     bool report_is_regular = true;
+    // How much of tervox's exit status the shell sees on this platform.
+    recio::StatusWidth status_width = recio::StatusWidth::low_byte;
 };
 
-// The folder of a data file that is not in a folder (standard input): the
-// names against the current directory, and files that open.
-Folder folder_of_standard_input();
+// A folder where both files open and the report can be written, with the
+// names tervox would show in `directory` (an absolute folder name, ending
+// without a separator; `separator` joins it to the file names).
+Folder writable_folder(std::string_view directory, char separator, recio::StatusWidth status_width);
 
-// Probes the files that a run in `directory` meets: `data_file` (the name
-// within it of the file checked, which tervox would read as tervox.dat) and
-// tervox.out beside it, opened as tervox opens them and closed at once;
-// nothing is written. Returns nullopt when the directory cannot be entered.
-std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file);
+// A finding at a place of the file, for FILE:LINE:COLUMN: level: message.
+// Line and column count from 1; a line of 0 is the file as a whole (or its
+// folder).
+struct Problem {
+    FindingId id{};
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string message;
+    std::string hint; // what to write instead; may be empty
+    Level level() const { return finding_kind(id).level; }
+};
+
+// The hull as one ship, from the values as read: what the hull findings
+// weigh. Present when the values give a hull to weigh (every value
+// readable, draught, displacement, spacing and the widest half-breadth
+// positive and finite).
+struct HullFigures {
+    double length = 0.0;                 // L = 20 h
+    double beam = 0.0;                   // B = twice the widest half-breadth
+    double draught = 0.0;                // T
+    double volume = 0.0;                 // V = displacement / 1.025
+    double waterplane_area = 0.0;        // A, as the calculation forms it
+    double prismatic_vertical = 0.0;     // V / (A T), which Morrish's KB takes
+    double waterplane_coefficient = 0.0; // A / (L B)
+    double block_coefficient = 0.0;      // V / (L B T)
+};
+
+// What the checking may leave out: findings switched off for every file.
+struct CheckSettings {
+    std::set<FindingId> disabled;
+};
 
 struct FileCheck {
     std::vector<ValueRead> values; // the 50, in file order
     std::size_t lines = 0;         // complete lines in the file (as tervox counts them)
+    DataEnd data_end;
     std::optional<hydro::HydrostaticResults> results; // when every value is readable
     hydro::RunData data;                              // the values as tervox stores them
+    std::optional<HullFigures> hull;
     RunPrediction prediction;
-    std::vector<Problem> problems; // by line
-    bool has_errors() const;
-    bool has_warnings() const;
+    std::vector<Problem> problems; // by line, then column
+    bool has(Level level) const;
 };
 
 // Checks the bytes of a data file that a run would meet in `folder`.
-FileCheck check_file(std::string_view bytes, const Folder& folder);
-
-// The prediction in words: "complete report, exit status 0", or "stops at
-// line 62 with error 64 after writing 15 report lines; exit status 64".
-std::string run_summary(const RunPrediction& prediction);
-
-// An exit status as a shell shows it: in decimal up to 255, as 0xC0000040
-// (a Windows status) above.
-std::string exit_status_text(std::uint32_t status);
-
-// What a value is, in words: "mean draught T", "half-breadth, station 1 1/2",
-// "multiplier, station 7".
-std::string describe(const hydro::DataValue& value);
-
-// The shortest decimal that tervox reads back as `value` ("4", "0.000012",
-// "1.5E30"; "NaN", "Infinity", "-Infinity"), written as one would write it
-// in columns 1 to 12 but without the decimal point a whole number needs.
-// Negative zero, which only a negative number too small gives, is "-0".
-std::string shortest_decimal(float value);
-
-// A record's bytes for a terminal or a JSON string: printable ASCII as it
-// is, a backslash doubled, every other byte as \t, \r or \xNN.
-std::string printable(std::string_view bytes);
-
-// The report's text of a value in a field of `width` columns, 3 decimals.
-std::string report_field(float value, int width);
+FileCheck check_file(std::string_view bytes, const Folder& folder,
+                     const CheckSettings& settings = {});
 
 } // namespace check

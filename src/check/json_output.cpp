@@ -1,106 +1,342 @@
 // SPDX-License-Identifier: MIT
+// The JSON view, written as it goes: one object a file, so that checking a
+// thousand files holds one file's check at a time.
 #include "check/output.hpp"
+#include "check/prediction.hpp"
+#include "check/value_text.hpp"
+#include "hydro/report_layouts.hpp"
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <iterator>
+#include <cstdio>
+#include <string_view>
 
 namespace check {
 namespace {
 
-using json = nlohmann::ordered_json;
+using hydro::Quantity;
 
-const char* quantity_name(hydro::Quantity quantity) {
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD"; // U+FFFD
+
+// The length of the valid UTF-8 sequence at the start of `text`, or 0.
+std::size_t utf8_sequence(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, bytes
+// that are not UTF-8 replaced by U+FFFD.
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    while (!text.empty()) {
+        const char c = text.front();
+        const std::size_t length = utf8_sequence(text);
+        if (length == 0) {
+            out += REPLACEMENT_CHARACTER;
+            text.remove_prefix(1);
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out.append(text.data(), length);
+        }
+        text.remove_prefix(length);
+    }
+    out += '"';
+}
+
+// Objects and arrays with their members on lines of their own, indented by
+// two blanks a level.
+class JsonWriter {
+public:
+    JsonWriter(std::string& out, int depth) : out_(out), depth_(depth) {}
+
+    JsonWriter& key(std::string_view name) {
+        separate();
+        append_string(out_, name);
+        out_ += ": ";
+        keyed_ = true;
+        return *this;
+    }
+    void text(std::string_view value) {
+        separate();
+        append_string(out_, value);
+    }
+    void raw(std::string_view value) {
+        separate();
+        out_ += value;
+    }
+    void null() { raw("null"); }
+    void boolean(bool value) { raw(value ? "true" : "false"); }
+    void count(std::size_t value) { raw(std::to_string(value)); }
+    void integer(long long value) { raw(std::to_string(value)); }
+    // A float as the double it widens to, shortest; NaN and infinities null.
+    void number(double value) {
+        if (!std::isfinite(value)) {
+            null();
+            return;
+        }
+        char digits[40];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        raw({digits, static_cast<std::size_t>(written.ptr - digits)});
+    }
+    // A line or column, null for 0 (the file as a whole).
+    void place(std::size_t value) {
+        if (value == 0) {
+            null();
+        } else {
+            count(value);
+        }
+    }
+    void open(char bracket) {
+        separate();
+        out_ += bracket;
+        ++depth_;
+        first_ = true;
+    }
+    void close(char bracket) {
+        --depth_;
+        if (!first_) {
+            newline();
+        }
+        out_ += bracket;
+        first_ = false;
+    }
+
+private:
+    void newline() {
+        out_ += '\n';
+        out_.append(static_cast<std::size_t>(2 * depth_), ' ');
+    }
+    void separate() {
+        if (keyed_) {
+            keyed_ = false;
+            return;
+        }
+        if (!first_) {
+            out_ += ',';
+        }
+        if (depth_ > 0) {
+            newline();
+        }
+        first_ = false;
+    }
+
+    std::string& out_;
+    int depth_;
+    bool first_ = true;
+    bool keyed_ = false;
+};
+
+const char* quantity_name(Quantity quantity) {
     switch (quantity) {
-    case hydro::Quantity::mean_draught:
+    case Quantity::mean_draught:
         return "mean_draught";
-    case hydro::Quantity::displacement:
+    case Quantity::displacement:
         return "displacement";
-    case hydro::Quantity::kg:
+    case Quantity::kg:
         return "kg";
-    case hydro::Quantity::ordinate_spacing:
+    case Quantity::ordinate_spacing:
         return "ordinate_spacing";
-    case hydro::Quantity::half_breadth:
+    case Quantity::half_breadth:
         return "half_breadth";
-    case hydro::Quantity::multiplier:
+    case Quantity::multiplier:
         return "multiplier";
     }
     return "";
 }
 
-// A number JSON can hold, or null for NaN and the infinities.
-json number(float value) {
-    return std::isfinite(value) ? json(static_cast<double>(value)) : json(nullptr);
+void value_json(JsonWriter& json, const ValueRead& value) {
+    json.open('{');
+    json.key("name").text(describe(value.what));
+    json.key("quantity").text(quantity_name(value.what.quantity));
+    if (value.what.station.empty()) {
+        json.key("station").null();
+    } else {
+        json.key("station").text(value.what.station);
+    }
+    json.key("line").place(value.line);
+    if (value.line == 0) {
+        json.key("text").null();
+        json.key("written").null();
+    } else {
+        json.key("text").text(printable(value.field));
+        json.key("written").text(printable(value.written()));
+    }
+    json.key("readable").boolean(value.value.has_value());
+    if (value.value) {
+        json.key("value").number(*value.value);
+        json.key("shown").text(shortest_decimal(*value.value));
+    } else {
+        json.key("value").null();
+        json.key("shown").null();
+    }
+    json.close('}');
 }
 
-json value_json(const ValueRead& value) {
-    json entry = {
-        {"name", describe(value.what)},
-        {"quantity", quantity_name(value.what.quantity)},
-        {"station", value.what.station.empty() ? json(nullptr) : json(value.what.station)},
-        {"line", value.line == 0 ? json(nullptr) : json(value.line)},
-        {"text", value.line == 0 ? json(nullptr) : json(printable(value.field))},
-        {"readable", value.value.has_value()},
-        {"value", value.value ? number(*value.value) : json(nullptr)},
-        {"shown", value.value ? json(shortest_decimal(*value.value)) : json(nullptr)},
-    };
-    return entry;
-}
-
-json results_json(const FileCheck& check) {
+void results_json(JsonWriter& json, const FileCheck& check) {
     if (!check.results) {
-        return nullptr;
+        json.null();
+        return;
     }
     const hydro::HydrostaticResults& r = *check.results;
-    const auto result = [](float value) {
-        return json{{"value", number(value)}, {"report", report_field(value, 9)}};
-    };
-    return {{"waterplane_area", result(r.waterplane_area)},
-            {"kb", result(r.kb)},
-            {"bm", result(r.bm)},
-            {"gm", result(r.gm)}};
-}
-
-json prediction_json(const RunPrediction& prediction) {
-    json stop = nullptr;
-    if (prediction.stop) {
-        stop = {{"error", static_cast<int>(prediction.stop->error)},
-                {"unit", prediction.stop->unit},
-                {"line", prediction.stop->line == 0 ? json(nullptr) : json(prediction.stop->line)}};
+    const std::pair<const char*, float> results[] = {
+        {"waterplane_area", r.waterplane_area}, {"kb", r.kb}, {"bm", r.bm}, {"gm", r.gm}};
+    json.open('{');
+    for (const auto& [name, value] : results) {
+        json.key(name).open('{');
+        json.key("value").number(value);
+        json.key("report").text(report_field(value, hydro::VALUE_FIELD_WIDTH));
+        json.close('}');
     }
-    return {{"complete", !prediction.stop.has_value()},
-            {"summary", run_summary(prediction)},
-            {"exit_status", prediction.exit_status},
-            {"stop", stop},
-            {"standard_error", prediction.standard_error},
-            {"report_lines", prediction.report_lines.size()}};
+    json.close('}');
 }
 
-json problem_json(const Problem& problem) {
-    return {{"line", problem.line == 0 ? json(nullptr) : json(problem.line)},
-            {"column", problem.line == 0 ? json(nullptr) : json(problem.column)},
-            {"severity", problem.severity == Severity::error ? "error" : "warning"},
-            {"message", problem.message},
-            {"hint", problem.hint}};
+void hull_json(JsonWriter& json, const FileCheck& check) {
+    if (!check.hull) {
+        json.null();
+        return;
+    }
+    const HullFigures& h = *check.hull;
+    json.open('{');
+    json.key("length").number(h.length);
+    json.key("beam").number(h.beam);
+    json.key("draught").number(h.draught);
+    json.key("volume").number(h.volume);
+    json.key("waterplane_area").number(h.waterplane_area);
+    json.key("prismatic_vertical").number(h.prismatic_vertical);
+    json.key("waterplane_coefficient").number(h.waterplane_coefficient);
+    json.key("block_coefficient").number(h.block_coefficient);
+    json.close('}');
+}
+
+void prediction_json(JsonWriter& json, const RunPrediction& prediction) {
+    json.open('{');
+    json.key("complete").boolean(!prediction.stop.has_value());
+    json.key("summary").text(run_summary(prediction));
+    json.key("exit_status").count(prediction.exit_status);
+    if (prediction.stop) {
+        json.key("stop").open('{');
+        json.key("error").integer(static_cast<int>(prediction.stop->error));
+        json.key("unit").integer(prediction.stop->unit);
+        json.key("line").place(prediction.stop->line);
+        json.close('}');
+    } else {
+        json.key("stop").null();
+    }
+    json.key("standard_error").text(prediction.standard_error);
+    json.key("report_lines").count(prediction.report_lines.size());
+    json.close('}');
+}
+
+void problem_json(JsonWriter& json, const Problem& problem) {
+    json.open('{');
+    json.key("id").text(finding_kind(problem.id).name);
+    json.key("line").place(problem.line);
+    json.key("column").place(problem.line == 0 ? 0 : problem.column);
+    json.key("severity").text(level_word(problem.level()));
+    json.key("message").text(problem.message);
+    json.key("hint").text(problem.hint);
+    json.close('}');
 }
 
 } // namespace
 
-json to_json(const Checked& checked) {
+std::string json_opening(std::string_view version) {
+    std::string out = "{\n  \"tervox_check\": ";
+    append_string(out, version);
+    out += ",\n  \"files\": [";
+    return out;
+}
+
+void append_json_file(std::string& out, const Checked& checked, bool first) {
     const FileCheck& check = checked.check;
-    json values = json::array();
-    std::transform(check.values.begin(), check.values.end(), std::back_inserter(values),
-                   value_json);
-    json problems = json::array();
-    std::transform(check.problems.begin(), check.problems.end(), std::back_inserter(problems),
-                   problem_json);
-    return {{"file", checked.label},
-            {"folder", checked.folder.empty() ? json(nullptr) : json(checked.folder)},
-            {"lines", check.lines},
-            {"values", values},
-            {"results", results_json(check)},
-            {"prediction", prediction_json(check.prediction)},
-            {"problems", problems}};
+    JsonWriter json(out, 2);
+    if (!first) {
+        out += ',';
+    }
+    json.open('{');
+    json.key("file").text(checked.label);
+    if (checked.folder.empty()) {
+        json.key("folder").null();
+    } else {
+        json.key("folder").text(checked.folder);
+    }
+    json.key("lines").count(check.lines);
+    json.key("values").open('[');
+    for (const ValueRead& value : check.values) {
+        value_json(json, value);
+    }
+    json.close(']');
+    json.key("results");
+    results_json(json, check);
+    json.key("hull");
+    hull_json(json, check);
+    json.key("prediction");
+    prediction_json(json, check.prediction);
+    json.key("problems").open('[');
+    for (const Problem& problem : check.problems) {
+        problem_json(json, problem);
+    }
+    json.close(']');
+    json.key("exit_status").integer(checked.exit_status);
+    json.close('}');
+}
+
+void append_json_unreadable(std::string& out, std::string_view label, bool first) {
+    JsonWriter json(out, 2);
+    if (!first) {
+        out += ',';
+    }
+    json.open('{');
+    json.key("file").text(label);
+    json.key("unreadable").boolean(true);
+    json.key("exit_status").integer(TROUBLE);
+    json.close('}');
+}
+
+std::string json_closing(int exit_status) {
+    return "\n  ],\n  \"exit_status\": " + std::to_string(exit_status) + "\n}\n";
 }
 
 } // namespace check

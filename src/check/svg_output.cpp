@@ -4,6 +4,8 @@
 // same scale along and across the ship, so that the picture is to scale;
 // texts stand outside that group, in page units.
 #include "check/output.hpp"
+#include "check/value_text.hpp"
+#include "hydro/report_layouts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +22,12 @@ constexpr double TITLE_HEIGHT = 60.0;
 constexpr double TEXT_HEIGHT = 160.0; // station numbers, scale bar, results, legend
 constexpr double MINIMUM_HALF_HEIGHT = 20.0;
 
-// Station positions in ordinate spaces from station 1, in file order.
-constexpr double STATION_POSITIONS[hydro::STATIONS] = {
-    0.0,  0.5,  1.0,  2.0,  3.0,  4.0,  5.0,  6.0,  7.0,  8.0,  9.0, 10.0,
-    11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 19.5, 20.0};
+// The drawing's half height at most: a hull whose half-breadths are out of
+// all proportion to its length (offsets in millimetres, say) is drawn with
+// its breadth scaled apart, so that it still fits one screen.
+constexpr double MAXIMUM_HALF_HEIGHT = 300.0;
+
+using hydro::STATION_POSITIONS;
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -63,7 +67,7 @@ std::string waterplane_svg(const Checked& checked) {
     // are then drawn one unit apart, and the picture says so.
     const bool spacing_usable = std::isfinite(spacing) && spacing > 0.0f;
     const double h = spacing_usable ? static_cast<double>(spacing) : 1.0;
-    const double length = 20.0 * h;
+    const double length = static_cast<double>(hydro::LENGTH_IN_SPACINGS) * h;
 
     double widest = 0.0;
     for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
@@ -73,7 +77,10 @@ std::string waterplane_svg(const Checked& checked) {
         }
     }
     const double scale = DRAWING_WIDTH / length;
-    const double half_height = std::max(widest * scale, MINIMUM_HALF_HEIGHT);
+    // Across the ship, the same scale as along it, unless that would not fit.
+    const bool to_scale = widest * scale <= MAXIMUM_HALF_HEIGHT;
+    const double across = to_scale ? scale : MAXIMUM_HALF_HEIGHT / widest;
+    const double half_height = std::max(widest * across, MINIMUM_HALF_HEIGHT);
     const double centre = TITLE_HEIGHT + half_height;
     const double page_height = centre + half_height + TEXT_HEIGHT;
     const auto page_x = [&](double x) { return MARGIN + x * scale; };
@@ -88,10 +95,13 @@ std::string waterplane_svg(const Checked& checked) {
     svg += "<text x=\"" + number(MARGIN) + "\" y=\"28\" font-size=\"17\">Waterplane of " +
            escaped(printable(checked.label)) + "</text>\n";
     svg += "<text x=\"" + number(MARGIN) + "\" y=\"46\" fill=\"#555\">" +
-           (spacing_usable ? "to scale: stations " + number(h) +
-                                 " apart, half-breadths on both sides of the centreline"
-                           : std::string("the ordinate spacing is not a positive number: "
-                                         "stations drawn one unit apart")) +
+           (!spacing_usable ? std::string("the ordinate spacing is not a positive number: "
+                                          "stations drawn one unit apart")
+            : to_scale      ? "to scale: stations " + shortest_decimal(spacing) +
+                             " apart, half-breadths on both sides of the centreline"
+                       : "not to scale: stations " + shortest_decimal(spacing) +
+                             " apart, half-breadths (widest " + figure(widest, 4) + ") drawn " +
+                             figure(across / scale, 3) + " times as large as the length") +
            "</text>\n";
 
     // Stations: a line across the hull at each, numbered below.
@@ -140,15 +150,18 @@ std::string waterplane_svg(const Checked& checked) {
         points += number(static_cast<double>(*y));
     }
     svg += "<g id=\"hull\" transform=\"translate(" + number(MARGIN) + " " + number(centre) +
-           ") scale(" + number(scale) + " " + number(-scale) + ")\" fill=\"none\">\n";
+           ") scale(" + number(scale) + " " + number(-across) + ")\" fill=\"none\">\n";
     // Widths and dashes are given in page units divided by the scale.
-    const auto page_units = [&](double width) { return number(width / scale); };
+    // Across a hull drawn apart, strokes do not scale: their widths are in
+    // page units.
+    const std::string stroke_scaling = to_scale ? "" : " vector-effect=\"non-scaling-stroke\"";
+    const auto page_units = [&](double width) { return number(to_scale ? width / scale : width); };
     svg += "<line id=\"centreline\" x1=\"0\" y1=\"0\" x2=\"" + number(length) +
            "\" y2=\"0\" stroke=\"#888\" stroke-width=\"" + page_units(1) +
            "\" stroke-dasharray=\"" + page_units(12) + " " + page_units(4) + " " + page_units(2) +
-           " " + page_units(4) + "\"/>\n";
-    const std::string waterline =
-        "\" stroke=\"#0a58ca\" stroke-width=\"" + page_units(2) + "\" stroke-linejoin=\"round\"";
+           " " + page_units(4) + "\"" + stroke_scaling + "/>\n";
+    const std::string waterline = "\" stroke=\"#0a58ca\" stroke-width=\"" + page_units(2) +
+                                  "\" stroke-linejoin=\"round\"" + stroke_scaling;
     svg += "<polyline id=\"half-breadths\" points=\"" + points + waterline + "/>\n";
     svg += "<polyline id=\"half-breadths-mirrored\" points=\"" + points +
            "\" transform=\"scale(1 -1)" + waterline + "/>\n";
@@ -176,13 +189,14 @@ std::string waterplane_svg(const Checked& checked) {
     svg += "<g id=\"results\">\n";
     if (check.results) {
         const hydro::HydrostaticResults& r = *check.results;
-        const std::pair<const char*, float> results[] = {
-            {"waterplane area", r.waterplane_area}, {"KB", r.kb}, {"BM", r.bm}, {"GM", r.gm}};
-        for (const auto& [name, value] : results) {
-            svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\">" + name +
-                   "</text><text x=\"" + number(MARGIN + 200) + "\" y=\"" + number(y) +
+        const float results[] = {r.waterplane_area, r.kb, r.bm, r.gm};
+        for (std::size_t k = 0; k < hydro::RESULT_NAMES.size(); ++k) {
+            const float value = results[k];
+            svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\">" +
+                   std::string(hydro::RESULT_NAMES[k]) + "</text><text x=\"" +
+                   number(MARGIN + 200) + "\" y=\"" + number(y) +
                    "\" text-anchor=\"end\" font-family=\"monospace\">" +
-                   escaped(report_field(value, 9)) + "</text>\n";
+                   escaped(report_field(value, hydro::VALUE_FIELD_WIDTH)) + "</text>\n";
             y += 18;
         }
     } else {

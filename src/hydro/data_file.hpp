@@ -36,6 +36,28 @@ inline constexpr std::array<std::string_view, STATIONS> STATION_LABELS{
     "1",  "1 1/2", "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",      "10", "11",
     "12", "13",    "14", "15", "16", "17", "18", "19", "20", "20 1/2", "21"};
 
+// The half stations' places in that order.
+inline constexpr std::size_t HALF_1_IN_FILE = 1;
+inline constexpr std::size_t HALF_20_IN_FILE = STATIONS - 2;
+
+// Where each station stands, in ordinate spacings from station 1, in file
+// order; station 21 stands LENGTH_IN_SPACINGS from station 1.
+inline constexpr std::size_t LENGTH_IN_SPACINGS = 20;
+inline constexpr std::array<double, STATIONS> STATION_POSITIONS{
+    0.0,  0.5,  1.0,  2.0,  3.0,  4.0,  5.0,  6.0,  7.0,  8.0,  9.0, 10.0,
+    11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 19.5, 20.0};
+
+// Simpson's first rule over these stations, in file order: with the half
+// stations (the multipliers the template holds), and for a hull without
+// half-station offsets (the half stations' multipliers 0). Either set sums
+// to 60, so that (h / 3) times it is the length 20 h.
+inline constexpr std::array<float, STATIONS> SIMPSON_MULTIPLIERS{
+    0.5f, 2.0f, 1.5f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f,
+    2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 1.5f, 2.0f, 0.5f};
+inline constexpr std::array<float, STATIONS> SIMPSON_MULTIPLIERS_WHOLE_STATIONS{
+    1.0f, 0.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f,
+    4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 0.0f, 1.0f};
+
 enum class Quantity : std::uint8_t {
     mean_draught,
     displacement,

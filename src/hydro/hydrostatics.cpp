@@ -4,10 +4,6 @@
 namespace hydro {
 namespace {
 
-// Sea water, as the single-precision constant (bit pattern 0x3F833333); it
-// enters the calculation widened to double, never as the decimal 1.025.
-constexpr float DENSITY_FACTOR = 1.025f;
-
 struct SimpsonSums {
     double first_moment = 0.0; // sum of m * y
     double cubes = 0.0;        // sum of m * y^3

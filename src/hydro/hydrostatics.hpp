@@ -17,6 +17,11 @@ struct ShipParticulars {
     float ordinate_spacing = 0.0f; // h, distance between two whole stations
 };
 
+// Sea water, as the single-precision constant (bit pattern 0x3F833333): the
+// displaced volume is the displacement divided by it. It enters the
+// calculation widened to double, never as the decimal 1.025.
+inline constexpr float DENSITY_FACTOR = 1.025f;
+
 struct Station {
     float half_breadth = 0.0f;
     float multiplier = 0.0f; // Simpson multiplier, used as given

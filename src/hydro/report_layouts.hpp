@@ -14,6 +14,7 @@
 #include "recio/layout.hpp"
 
 #include <array>
+#include <string_view>
 
 namespace hydro {
 
@@ -77,9 +78,16 @@ static_assert(MEAN_DRAUGHT_CAPTION.size() == CAPTION_WIDTH &&
               GM_CAPTION.size() == CAPTION_WIDTH);
 
 // Particulars and results: caption, then the value in 9 columns, 3 decimals.
-inline constexpr LayoutItem VALUE_9_3 = RealField(9, 3);
+inline constexpr int VALUE_FIELD_WIDTH = 9;
+inline constexpr int REPORT_DECIMALS = 3;
+inline constexpr LayoutItem VALUE_9_3 = RealField(VALUE_FIELD_WIDTH, REPORT_DECIMALS);
 // Half-breadths: 14 columns, 3 decimals, after a 15-column station label.
-inline constexpr LayoutItem HALF_BREADTH_14_3 = RealField(14, 3);
+inline constexpr int HALF_BREADTH_FIELD_WIDTH = 14;
+inline constexpr LayoutItem HALF_BREADTH_14_3 =
+    RealField(HALF_BREADTH_FIELD_WIDTH, REPORT_DECIMALS);
+
+// The four results in report order (lines 31 to 34), by their usual names.
+inline constexpr std::array<std::string_view, 4> RESULT_NAMES{"waterplane area", "KB", "BM", "GM"};
 
 inline constexpr std::array PARTICULARS_ECHO{
     TextItem(recio::as_text(MEAN_DRAUGHT_CAPTION)),

@@ -13,7 +13,9 @@ namespace {
 
 // The run's reads and writes on its two units; each ends the run on a failure.
 struct UnitIo {
-    static void read(float& target) { recio::read_layout(recio::DATA_UNIT, VALUE_LINE, {&target}); }
+    static void read(const DataValue& /*what*/, float& target) {
+        recio::read_layout(recio::DATA_UNIT, VALUE_LINE, {&target});
+    }
     static void skip() { recio::skip_record(recio::DATA_UNIT); }
     static void write(recio::RecordLayout layout, std::initializer_list<recio::FieldValue> values) {
         recio::write_layout(recio::REPORT_UNIT, layout, values);

@@ -3,6 +3,7 @@
 // are written between the reads, and the calculation at the end.
 #pragma once
 
+#include "hydro/data_file.hpp"
 #include "hydro/hydrostatics.hpp"
 #include "hydro/report_layouts.hpp"
 #include "recio/layout.hpp"
@@ -20,57 +21,80 @@ struct RunData {
     HydrostaticResults results;
 };
 
-// The stations between the half stations, numbered as in the report.
-inline constexpr std::int32_t FIRST_NUMBERED_STATION = 2;
-inline constexpr std::int32_t LAST_NUMBERED_STATION = 20;
-// Index of station 21 in the table of whole stations.
-inline constexpr std::size_t LAST_WHOLE = WHOLE_STATIONS - 1;
+// The station of the file's k-th station (file order 1, 1 1/2, 2, ..., 20,
+// 20 1/2, 21) in the table of the calculation.
+inline Station& station_in_file_order(StationTable& stations, std::size_t k) {
+    if (k == HALF_1_IN_FILE) {
+        return stations.half_1;
+    }
+    if (k == HALF_20_IN_FILE) {
+        return stations.half_20;
+    }
+    return stations.whole[k < HALF_1_IN_FILE ? k : k < HALF_20_IN_FILE ? k - 1 : k - 2];
+}
+
+// Where a run stores the file's k-th value (DATA_FILE_VALUES[k]).
+inline float& value_slot(RunData& data, std::size_t k) {
+    ShipParticulars& p = data.particulars;
+    float* const particulars[PARTICULARS] = {&p.mean_draught, &p.displacement, &p.kg,
+                                             &p.ordinate_spacing};
+    if (k < PARTICULARS) {
+        return *particulars[k];
+    }
+    Station& station = station_in_file_order(data.stations, (k - PARTICULARS) % STATIONS);
+    return k < PARTICULARS + STATIONS ? station.half_breadth : station.multiplier;
+}
+
+// The report line that echoes the half-breadth of the file's k-th station.
+template <typename Io>
+void write_station_line(Io& io, std::size_t k, float half_breadth) {
+    if (k == 0) {
+        io.write(STATION_1_LINE, {half_breadth});
+    } else if (k == HALF_1_IN_FILE) {
+        io.write(STATION_1_HALF_LINE, {half_breadth});
+    } else if (k == HALF_20_IN_FILE) {
+        io.write(STATION_20_HALF_LINE, {half_breadth});
+    } else if (k == STATIONS - 1) {
+        io.write(STATION_21_LINE, {half_breadth});
+    } else {
+        // Stations 2 to 20, numbered in the report by their counter.
+        io.write(STATION_LINE, {static_cast<std::int32_t>(k), half_breadth});
+    }
+}
 
 // Performs the run's reads, skips and writes in their one order, with the
-// calculation between the last read and the results. `io.read(value)` reads
-// the next value of the data file (two records, through VALUE_LINE),
+// calculation between the last read and the results. The values are read in
+// the order of DATA_FILE_VALUES: `io.read(what, target)` reads the next
+// value of the data file (two records, through VALUE_LINE) into `target`,
 // `io.skip()` skips one record, and `io.write(layout, values)` writes report
 // lines. The particulars are echoed once all four are read, each
 // half-breadth as soon as it is read; the multipliers are not echoed.
 template <typename Io>
 void run_steps(Io& io, RunData& data) {
-    ShipParticulars& particulars = data.particulars;
-    StationTable& stations = data.stations;
-    io.read(particulars.mean_draught);
-    io.read(particulars.displacement);
-    io.read(particulars.kg);
-    io.read(particulars.ordinate_spacing);
+    const auto read = [&](std::size_t k) -> float& {
+        float& target = value_slot(data, k);
+        io.read(DATA_FILE_VALUES[k], target);
+        return target;
+    };
+    for (std::size_t k = 0; k < PARTICULARS; ++k) {
+        read(k);
+    }
+    const ShipParticulars& particulars = data.particulars;
     io.write(PARTICULARS_ECHO, {particulars.mean_draught, particulars.displacement, particulars.kg,
                                 particulars.ordinate_spacing});
     io.skip();
 
     io.write(STATION_HEADING, {});
-    io.read(stations.whole[0].half_breadth);
-    io.write(STATION_1_LINE, {stations.whole[0].half_breadth});
-    io.read(stations.half_1.half_breadth);
-    io.write(STATION_1_HALF_LINE, {stations.half_1.half_breadth});
-    for (std::int32_t station = FIRST_NUMBERED_STATION; station <= LAST_NUMBERED_STATION;
-         ++station) {
-        float& half_breadth = stations.whole[static_cast<std::size_t>(station - 1)].half_breadth;
-        io.read(half_breadth);
-        io.write(STATION_LINE, {station, half_breadth});
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        write_station_line(io, k, read(PARTICULARS + k));
     }
-    io.read(stations.half_20.half_breadth);
-    io.write(STATION_20_HALF_LINE, {stations.half_20.half_breadth});
-    io.read(stations.whole[LAST_WHOLE].half_breadth);
-    io.write(STATION_21_LINE, {stations.whole[LAST_WHOLE].half_breadth});
     io.skip();
 
-    io.read(stations.whole[0].multiplier);
-    io.read(stations.half_1.multiplier);
-    for (std::int32_t station = FIRST_NUMBERED_STATION; station <= LAST_NUMBERED_STATION;
-         ++station) {
-        io.read(stations.whole[static_cast<std::size_t>(station - 1)].multiplier);
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        read(PARTICULARS + STATIONS + k);
     }
-    io.read(stations.half_20.multiplier);
-    io.read(stations.whole[LAST_WHOLE].multiplier);
 
-    data.results = compute_hydrostatics(particulars, stations);
+    data.results = compute_hydrostatics(particulars, data.stations);
     const HydrostaticResults& results = data.results;
     io.write(RESULTS_BLOCK, {results.waterplane_area, results.kb, results.bm, results.gm});
 }

@@ -13,8 +13,6 @@ namespace {
 constexpr double DIVISION_CHECK_X = 4195835.0;
 constexpr double DIVISION_CHECK_Y = 3145727.0;
 
-constexpr std::string_view SYSTEM_TEXT_FALLBACK = "FormatMessage failed for sysmem message number ";
-
 // Who ends the run: the run itself (its stop or a failure) or a console
 // event, whichever takes the ending first; the other never ends it.
 enum class Ending : std::uint8_t { none, run, event };
@@ -34,47 +32,6 @@ void end_by_run() {
     if (!take_ending(Ending::run)) {
         platform::wait_for_end();
     }
-}
-
-// Appends to a fixed line buffer, cutting off what does not fit.
-struct LineWriter {
-    char* out;
-    std::size_t size = 0;
-
-    void put(char c) {
-        if (size < DIAGNOSTIC_LINE_CAPACITY - 1) {
-            out[size++] = c;
-        }
-    }
-
-    void put(std::string_view text) {
-        for (const char c : text) {
-            put(c);
-        }
-    }
-
-    void put_number(std::int64_t value) {
-        char digits[24];
-        std::size_t count = 0;
-        std::uint64_t magnitude =
-            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) {
-            put('-');
-        }
-        while (count > 0) {
-            put(digits[--count]);
-        }
-    }
-
-    void end_line() { out[size++] = '\n'; }
-};
-
-std::string_view severity_word(Severity severity) {
-    return severity == Severity::severe ? "severe" : "error";
 }
 
 struct ConsoleEventRow {
@@ -127,57 +84,15 @@ void on_console_event(platform::ConsoleEvent event) {
 } // namespace
 
 std::size_t format_system_line(char* out, std::int32_t error) {
-    LineWriter writer{out};
-    writer.put(TAG);
-    writer.put(": ");
     char text[DIAGNOSTIC_LINE_CAPACITY];
     const std::size_t size = platform::error_text(error, text, sizeof text);
-    if (size != 0) {
-        writer.put({text, size});
-    } else {
-        writer.put(SYSTEM_TEXT_FALLBACK);
-        writer.put_number(error);
-    }
-    writer.end_line();
-    return writer.size;
+    return compose_system_line(out, {text, size}, error);
 }
 
 void write_system_line(std::int32_t error) {
     char line[DIAGNOSTIC_LINE_CAPACITY];
     const std::size_t size = format_system_line(line, error);
     platform::write_standard_error(line, size);
-}
-
-std::size_t format_diagnostic(char* out, Error number,
-                              std::initializer_list<DiagnosticArgument> arguments) {
-    const CatalogRow& row = catalog_row(number);
-    LineWriter writer{out};
-    writer.put(TAG);
-    writer.put(": ");
-    writer.put(severity_word(row.severity));
-    writer.put(" (");
-    writer.put_number(static_cast<std::int32_t>(row.number));
-    writer.put("): ");
-
-    const DiagnosticArgument* argument = arguments.begin();
-    const std::string_view text = row.text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool placeholder =
-            text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's');
-        if (!placeholder || argument == arguments.end()) {
-            writer.put(text[i]);
-            continue;
-        }
-        if (argument->is_text) {
-            writer.put(argument->text);
-        } else {
-            writer.put_number(argument->number);
-        }
-        ++argument;
-        ++i;
-    }
-    writer.end_line();
-    return writer.size;
 }
 
 void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> arguments) {
@@ -203,39 +118,6 @@ void io_failure(Unit& unit, Error number) {
     }
     issue_diagnostic(number, {unit.number, unit.name()});
     std::abort(); // unreachable: every failure on a unit is severe
-}
-
-bool division_check_passes(double x, double y) {
-    volatile double dividend = x; // read at run time, so nothing is folded
-    volatile double divisor = y;
-    double t = dividend / divisor;
-    t = t * divisor;
-    t = 0.0 - t;
-    t = t + dividend;
-    return t == 0.0;
-}
-
-bool waiver_is_true(const char* value) {
-    if (value == nullptr || *value == '\0') {
-        return false;
-    }
-    switch (*value) {
-    case 't':
-    case 'T':
-    case 'y':
-    case 'Y':
-        return true;
-    default:
-        break;
-    }
-    bool non_zero = false;
-    for (const char* c = value; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') {
-            return false;
-        }
-        non_zero = non_zero || *c != '0';
-    }
-    return non_zero;
 }
 
 void start_run() {

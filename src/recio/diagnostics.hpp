@@ -75,6 +75,13 @@ inline constexpr std::array<CatalogRow, 17> ERROR_CATALOG{{
      "Intel Pentium fdiv flaw detected, please update the processor"},
 }};
 
+// What the caller of a process sees of the status it ends with: its low
+// eight bits on POSIX, all 32 on Windows.
+enum class StatusWidth : std::uint8_t { low_byte, whole };
+constexpr std::uint32_t shown_exit_status(std::uint32_t status, StatusWidth width) {
+    return width == StatusWidth::low_byte ? status & 0xFFu : status;
+}
+
 // The process exit status of a row: the severity in the two top bits
 // (3 severe, 2 error) and the number below, e.g. 0xC000001D for error 29.
 constexpr std::uint32_t exit_code(const CatalogRow& row) {
@@ -129,6 +136,10 @@ void issue_diagnostic(Error number, std::initializer_list<DiagnosticArgument> ar
 // platform has none, "FormatMessage failed for sysmem message number" and
 // the code.
 std::size_t format_system_line(char* out, std::int32_t error);
+
+// The system line of `error` from the platform's text of it (empty when the
+// platform has none); pure.
+std::size_t compose_system_line(char* out, std::string_view platform_text, std::int32_t error);
 
 // Writes the system line to standard error.
 void write_system_line(std::int32_t error);

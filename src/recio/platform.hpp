@@ -5,6 +5,8 @@
 // else. Error codes are the platform's own (errno values on POSIX).
 #pragma once
 
+#include "recio/diagnostics.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -118,9 +120,8 @@ const char* environment_variable(const char* name);
 // console event on another thread has taken in hand.
 [[noreturn]] void wait_for_end();
 
-// What the caller of a process sees of the status it ends with: its low
-// eight bits on POSIX, all 32 on Windows.
-std::uint32_t visible_exit_status(std::uint32_t status);
+// How much of the status a process ends with its caller sees.
+extern const StatusWidth EXIT_STATUS_WIDTH;
 
 // --- Console events ------------------------------------------------------------
 

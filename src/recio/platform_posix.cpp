@@ -310,12 +310,10 @@ void wait_for_end() {
     }
 }
 
-std::uint32_t visible_exit_status(std::uint32_t status) {
-    return status & 0xFFu;
-}
+const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::low_byte;
 
 void exit_process(std::uint32_t status) {
-    ::_exit(static_cast<int>(visible_exit_status(status)));
+    ::_exit(static_cast<int>(shown_exit_status(status, EXIT_STATUS_WIDTH)));
 }
 
 // 128 + SIGINT, the shells' convention for a run stopped by an interrupt.

@@ -284,9 +284,7 @@ void wait_for_end() {
     }
 }
 
-std::uint32_t visible_exit_status(std::uint32_t status) {
-    return status;
-}
+const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
 
 void exit_process(std::uint32_t status) {
     ::ExitProcess(status);

@@ -5,6 +5,7 @@
 
 #include "recio/diagnostics.hpp"
 #include "recio/platform.hpp"
+#include "recio/record_rules.hpp"
 #include "recio/walk_core.hpp"
 
 #include <atomic>
@@ -21,11 +22,6 @@ inline constexpr std::int32_t REPORT_UNIT = 9; // the report
 // A given name counts up to this many bytes; a resolved (absolute) name is
 // used only when it is shorter than this, otherwise the given name is shown.
 inline constexpr std::size_t MAX_NAME_BYTES = 256;
-
-// The record buffer of a unit: its first allocation, and the columns a fresh
-// output record starts with.
-inline constexpr std::size_t RECORD_ALLOCATION = 8192;
-inline constexpr std::size_t INITIAL_ROOM = 134;
 
 // What the run is doing with a connected unit, as the console-event
 // handler sees it: between operations (idle), inside one (in use), or

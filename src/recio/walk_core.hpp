@@ -41,6 +41,9 @@ struct OutputRecord {
 // feed): the buffer keeps room for them behind every record.
 inline constexpr std::size_t RECORD_TERMINATOR_SIZE = 2;
 
+// The columns a fresh output record starts with.
+inline constexpr std::size_t INITIAL_ROOM = 134;
+
 // The room of an output record grows by at least this many columns.
 inline constexpr std::size_t ROOM_INCREMENT = 512;
 

@@ -163,9 +163,7 @@ void wait_for_end() {
     std::abort(); // no console event reaches a run in memory
 }
 
-std::uint32_t visible_exit_status(std::uint32_t status) {
-    return status;
-}
+const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
 
 void exit_process(std::uint32_t status) {
     throw memory_platform::RunEnded{status};

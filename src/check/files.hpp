@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The checker's one door to the file system: a data file's bytes, and the
+// folder a run of tervox would meet beside it, probed by tervox's own open
+// (with its share locks) and closed at once. Nothing is written or created,
+// and the process's current directory is never changed.
+#pragma once
+
+#include "check/check.hpp"
+
+#include <optional>
+#include <string>
+
+namespace check {
+
+// A file's bytes ("-": standard input), or the reason it cannot be read.
+struct FileBytes {
+    std::string bytes;
+    std::string failure; // empty when the bytes were read
+};
+FileBytes read_bytes(const std::string& name);
+
+// The folder of a data file that is not in a folder (standard input): the
+// current directory, where both files open.
+Folder folder_of_standard_input();
+
+// The files that a run in `directory` meets: `data_file` (the name within
+// it of the file checked, which tervox would read as tervox.dat) and
+// tervox.out beside it. Returns nullopt when the directory cannot be found;
+// `absolute` receives its absolute name.
+std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
+                                   std::string& absolute);
+
+// Writes `bytes` to the file `name`; false when that fails.
+bool write_bytes(const std::string& name, const std::string& bytes);
+
+} // namespace check

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+// How each value is written in columns 1 to 12: what tervox cannot read,
+// and what it reads otherwise than a person means (a missing decimal point,
+// a decimal comma, blanks between digits, a number right of column 12), and
+// captions and values that have fallen out of step.
+#include "check/findings.hpp"
+#include "check/value_text.hpp"
+#include "recio/field_reader.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
+namespace check {
+namespace {
+
+// The text with a decimal point where a number without one needs it: before
+// its exponent, or at its end. "12" -> "12.", "1E2" -> "1.E2".
+std::string with_decimal_point(std::string_view text) {
+    std::string number(trimmed(text));
+    bool digit_seen = false;
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (is_digit(number[i])) {
+            digit_seen = true;
+        } else if (digit_seen && number[i] != ' ') {
+            return number.substr(0, i) + "." + number.substr(i);
+        }
+    }
+    return number + ".";
+}
+
+// "write `12.` for 12"; and when the implied fraction digits give a short
+// number that may well be meant ("3500000" for 3.5), that number too.
+std::string hint_for_point(std::string_view field, float meant, float read) {
+    std::string hint =
+        "write " + quoted(with_decimal_point(field)) + " for " + shortest_decimal(meant);
+    const std::string as_read = shortest_decimal(read);
+    if (as_read.size() < trimmed(field).size()) {
+        hint += ", or " + quoted(as_read) + " if " + as_read + " is meant";
+    }
+    return hint;
+}
+
+std::string describe_byte(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", code);
+    if (byte == '\t') {
+        return "a tab";
+    }
+    if (byte == '\r') {
+        return "a carriage return";
+    }
+    if (byte == '.') {
+        return "a decimal point where none can stand";
+    }
+    if (byte == '+' || byte == '-') {
+        return std::string("a sign `") + byte + "` where none can stand";
+    }
+    if (byte == ' ') {
+        return "a blank after the word";
+    }
+    if (code >= 0x80) {
+        return std::string("the byte ") + hex +
+               ", which is not ASCII (half of a Shift_JIS character, perhaps)";
+    }
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
+        return std::string("the letter `") + byte + "`";
+    }
+    return std::string("the byte ") + hex;
+}
+
+std::string hint_for_byte(char byte) {
+    if (byte == '\t') {
+        return "use blanks to align numbers, not tabs";
+    }
+    if (byte == '\r') {
+        return "end the line with LF or CR LF, not CR CR LF";
+    }
+    if (byte == ' ') {
+        return "let the word end the field: put it at the end of columns 1 to 12, "
+               "or alone on the line";
+    }
+    return "write the number alone in columns 1 to 12; comments go from column 13 on";
+}
+
+bool stop_is(const FileCheck& check, const ValueRead& value) {
+    const std::optional<RunStop>& stop = check.prediction.stop;
+    return stop && stop->error == recio::Error::conversion_error && stop->line == value.line;
+}
+
+void unreadable(const FileCheck& check, const ValueRead& value, Findings& findings) {
+    const std::string outcome =
+        stop_is(check, value) ? "tervox stops here with error 64" : "tervox would stop here too";
+    if (value.out_of_range) {
+        findings.add(FindingId::value_too_large, value.line, column_of(value),
+                     quoted(value.field) + " is too large for single precision: " + outcome,
+                     "the largest number tervox reads is 3.4028235E38");
+        return;
+    }
+    const char byte = value.field[value.failed_column - 1];
+    findings.add(FindingId::unreadable_value, value.line, value.failed_column,
+                 quoted(value.field) + " is not a number: " + describe_byte(byte) + " at column " +
+                     std::to_string(value.failed_column) + "; " + outcome,
+                 hint_for_byte(byte));
+}
+
+bool has_point(const ValueRead& value) {
+    return value.field.find('.') != std::string::npos;
+}
+
+// The value as written with its point, where the point is missing.
+void missing_point(const ValueRead& value, Findings& findings) {
+    if (value.comma || has_point(value)) {
+        return; // a comma that ends the number is the mistake to show
+    }
+    const std::optional<float> meant = recio::convert_real_text(value.field, 0).value;
+    if (!meant ||
+        std::bit_cast<std::uint32_t>(*meant) == std::bit_cast<std::uint32_t>(*value.value)) {
+        return;
+    }
+    findings.add(FindingId::no_decimal_point, value.line, column_of(value),
+                 quoted(trimmed(value.field)) +
+                     " has no decimal point, so its last six digits are fractions: it reads as " +
+                     shortest_decimal(*value.value),
+                 hint_for_point(value.field, *meant, *value.value));
+}
+
+void comma(const ValueRead& value, Findings& findings) {
+    if (!value.comma) {
+        return;
+    }
+    const std::size_t column = value.field.size() + 1;
+    const std::string_view record = value.record;
+    const bool decimal_comma = column >= 2 && is_digit(record[column - 2]) &&
+                               column < record.size() && is_digit(record[column]);
+    findings.add(FindingId::comma_in_number, value.line, column,
+                 "a comma in columns 1 to 12 ends the number: " + quoted(trimmed(value.written())) +
+                     " reads as " + shortest_decimal(*value.value),
+                 decimal_comma ? "write a decimal point, not a decimal comma" : "remove the comma");
+}
+
+void blanks_between_digits(const ValueRead& value, Findings& findings) {
+    const std::string& text = value.field;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != ' ') {
+            continue;
+        }
+        const std::size_t before = text.find_last_not_of(' ', i);
+        const std::size_t after = text.find_first_not_of(' ', i);
+        if (before != std::string::npos && after != std::string::npos && is_digit(text[before]) &&
+            (is_digit(text[after]) || text[after] == '.')) {
+            findings.add(FindingId::blank_in_number, value.line, i + 1,
+                         quoted(trimmed(text)) + " reads as " + shortest_decimal(*value.value) +
+                             ": blanks inside a number are ignored",
+                         "remove the blank, or put each number on a line of its own");
+            return;
+        }
+    }
+}
+
+// Columns 1 to 12 blank, and a number further right.
+void value_in_wrong_columns(const ValueRead& value, Findings& findings) {
+    if (!is_blank(value.field) || value.comma || value.record.size() <= value.field.size()) {
+        return;
+    }
+    const std::string_view rest = std::string_view(value.record).substr(value.field.size());
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return;
+    }
+    const std::size_t end = rest.find(' ', start);
+    const std::string_view token = rest.substr(start, end - start);
+    if (std::none_of(token.begin(), token.end(), is_digit) ||
+        !recio::convert_real_text(token, 0).value) {
+        return;
+    }
+    const std::size_t column = value.field.size() + start + 1;
+    findings.add(FindingId::value_outside_columns, value.line, column,
+                 "columns 1 to 12 are blank, so this value reads as 0, but the number " +
+                     quoted(token) + " stands at column " + std::to_string(column),
+                 "move the number into columns 1 to 12; comments go from column 13 on");
+}
+
+// A caption line that holds a number above a value line that is blank,
+// holds text, or holds a number without a decimal point while the caption's
+// has one: a line too many or too few above. (Files whose captions are
+// station numbers then read the numbers as values.) The first place is
+// shown; returns its line, past the last line when there is none.
+std::size_t out_of_step(const FileCheck& check, Findings& findings) {
+    for (const ValueRead& value : check.values) {
+        if (value.line < 2) {
+            continue;
+        }
+        const recio::FieldText caption = recio::take_field(value.caption, 0, 12);
+        const std::optional<float> number = recio::convert_real_text(caption.text, 6).value;
+        const std::string_view caption_text = trimmed(caption.text);
+        if (!number || std::none_of(caption_text.begin(), caption_text.end(), is_digit)) {
+            continue;
+        }
+        const bool blank = is_blank(value.field);
+        const bool text =
+            !value.value || std::any_of(value.field.begin(), value.field.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            });
+        const bool caption_has_point = caption_text.find('.') != std::string_view::npos;
+        const bool whole_number = !blank && !text && !has_point(value) && !value.comma;
+        if (!blank && !text && !(caption_has_point && whole_number)) {
+            continue;
+        }
+        const std::string what = blank ? "blank" : text ? "text" : "a number without a point";
+        findings.add(FindingId::out_of_step, value.line - 1, first_column(caption.text),
+                     "this line is a caption, which tervox skips, but it holds the number " +
+                         quoted(caption_text) + ", while the line below it, read as the " +
+                         describe(value.what) + ", is " + what +
+                         ": captions and values are out of step from here",
+                     "each value needs exactly one caption line above it: look above for a line "
+                     "too many or too few");
+        return value.line - 1;
+    }
+    return static_cast<std::size_t>(-1);
+}
+
+} // namespace
+
+FieldScan field_findings(const FileCheck& check, Findings& findings) {
+    FieldScan scan;
+    // Below the place where captions and values fall out of step, every
+    // value is shifted: only the run's own stop is shown among them.
+    scan.shifted_from = out_of_step(check, findings);
+    for (const ValueRead& value : check.values) {
+        if (value.line == 0) {
+            continue;
+        }
+        const bool shifted = value.line >= scan.shifted_from;
+        if (!value.value) {
+            if (!shifted || stop_is(check, value)) {
+                unreadable(check, value, findings);
+            }
+            continue;
+        }
+        if (shifted) {
+            continue;
+        }
+        missing_point(value, findings);
+        comma(value, findings);
+        blanks_between_digits(value, findings);
+        value_in_wrong_columns(value, findings);
+    }
+    return scan;
+}
+
+} // namespace check

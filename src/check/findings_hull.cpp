@@ -1,0 +1,526 @@
+// SPDX-License-Identifier: MIT
+// The values against each other, as one ship: the curve of half-breadths,
+// the displaced volume against the waterplane and draught, and the sizes of
+// draught, KG, spacing and offsets against each other. Every threshold
+// admits every real hull in tests/hulls/correct (barges, fine yachts, a
+// catamaran demihull, a double-ender, offsets stern to bow, a deep-draught
+// ship, a planing hull, a pontoon at light draught); the figures of those
+// hulls and of the mistaken ones beside them are what the thresholds were
+// set between. Where a mistake has a likely cause, the finding names it
+// with the value that would fit.
+#include "check/findings.hpp"
+#include "check/value_text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace check {
+namespace {
+
+using hydro::Quantity;
+using hydro::STATIONS;
+
+// --- The curve of half-breadths -------------------------------------------------
+
+// A half-breadth above 1.5 times both neighbours is a spike, one below
+// 1/1.6 of both a dip: a fair waterline has neither, as its only hump is its
+// widest place, where the neighbours are nearly as wide.
+constexpr double SPIKE = 1.5;
+constexpr double DIP = 1.6;
+// The stations next to the ends (1 1/2, 2, 20, 20 1/2) may dip: a bulb or a
+// transom breaks the waterline there. Station indexes in file order.
+constexpr bool near_an_end(std::size_t k) {
+    return k <= 2 || k >= STATIONS - 3;
+}
+// A fall and rise smaller than this share of the widest half-breadth is
+// the unevenness of measured offsets along a parallel middle body.
+constexpr double UNEVENNESS = 0.03;
+
+struct Neighbours {
+    std::size_t left;
+    std::size_t right;
+    bool end; // an end station: both are on one side
+};
+
+Neighbours neighbours(std::size_t k) {
+    if (k == 0) {
+        return {1, 2, true};
+    }
+    if (k == STATIONS - 1) {
+        return {STATIONS - 2, STATIONS - 3, true};
+    }
+    return {k - 1, k + 1, false};
+}
+
+// The half-breadth a fair curve through the neighbours has at station k:
+// straight between them, or the nearer one at an end.
+double expected_at(const std::array<double, STATIONS>& y, std::size_t k) {
+    const Neighbours n = neighbours(k);
+    if (n.end) {
+        return y[n.left];
+    }
+    const auto& x = hydro::STATION_POSITIONS;
+    return y[n.left] + (y[n.right] - y[n.left]) * (x[k] - x[n.left]) / (x[n.right] - x[n.left]);
+}
+
+// How far station k stands off the curve, or 0 when it is no outlier.
+double off_curve(const std::array<double, STATIONS>& y, std::size_t k) {
+    const Neighbours n = neighbours(k);
+    const double low = std::min(y[n.left], y[n.right]);
+    const double high = std::max(y[n.left], y[n.right]);
+    const bool spike = high > 0.0 && y[k] > SPIKE * high;
+    const bool dip = !n.end && low > 0.0 && (y[k] == 0.0 || (!near_an_end(k) && y[k] < low / DIP));
+    if (!spike && !dip) {
+        return 0.0;
+    }
+    return y[k] == 0.0 ? std::numeric_limits<double>::infinity()
+                       : std::fabs(std::log(y[k] / expected_at(y, k)));
+}
+
+// The likely slip behind an outlier, and the value it would have.
+struct Slip {
+    double factor; // the value times this would fit
+    const char* size;
+    const char* cause;
+};
+
+constexpr std::array<Slip, 5> SLIPS{{
+    {0.1, "about ten times", "a decimal point one place off?"},
+    {0.01, "about a hundred times", "a decimal point two places off?"},
+    {0.5, "about twice", "a full breadth?"},
+    {10.0, "about a tenth of", "a decimal point one place off?"},
+    {100.0, "about a hundredth of", "a decimal point two places off?"},
+}};
+
+void outlier(const FileCheck& check, const std::array<double, STATIONS>& original, double expected,
+             std::size_t k, Findings& findings) {
+    const ValueRead& value = half_breadth(check, k);
+    const Neighbours n = neighbours(k);
+    const std::string station = std::string(hydro::STATION_LABELS[k]);
+    const std::string around = (n.end ? "the next stations' " : "its neighbours' ") +
+                               figure(original[n.left], 4) + " and " + figure(original[n.right], 4);
+    const double y = original[k];
+    if (y == 0.0) {
+        const bool blank = is_blank(value.field);
+        findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
+                     "the half-breadth of station " + station + " is " +
+                         (blank ? "blank, so it reads 0," : std::string("0")) + " between " +
+                         around + ": " + (blank ? "a value left out?" : "a dip to 0 amidships?"),
+                     "write the half-breadth at station " + station + " (about " +
+                         figure(expected, 3) + " would fit the curve)");
+        return;
+    }
+    for (const Slip& slip : SLIPS) {
+        const double fitting = y * slip.factor;
+        if (fitting > expected / DIP && fitting < expected * DIP) {
+            findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
+                         "the half-breadth of station " + station + " is " +
+                             shortest_decimal(static_cast<float>(y)) + ", " + slip.size + " " +
+                             around + ": " + slip.cause + " (" +
+                             shortest_decimal(static_cast<float>(fitting)) + " would fit)",
+                         "check the half-breadth of station " + station +
+                             " against the offsets table");
+            return;
+        }
+    }
+    findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
+                 "the half-breadth of station " + station + " is " +
+                     shortest_decimal(static_cast<float>(y)) + ", far off the curve through " +
+                     around + " (about " + figure(expected, 3) + " would fit)",
+                 "check the half-breadth of station " + station + " against the offsets table");
+}
+
+// Is the run y[a..b] rising or falling throughout, within the unevenness?
+bool monotonic(const std::array<double, STATIONS>& y, std::size_t a, std::size_t b,
+               double tolerance) {
+    bool rising = true;
+    bool falling = true;
+    for (std::size_t k = a; k < b; ++k) {
+        rising = rising && y[k + 1] >= y[k] - tolerance;
+        falling = falling && y[k + 1] <= y[k] + tolerance;
+    }
+    return rising || falling;
+}
+
+// A fall and rise again away from the ends: stations swapped, or entered
+// in a wrong order. Named as a swap when swapping two neighbours makes the
+// curve fair there.
+void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Findings& findings) {
+    const double widest = *std::max_element(y.begin(), y.end());
+    const double tolerance = UNEVENNESS * widest;
+    for (std::size_t k = 3; k + 3 < STATIONS; ++k) {
+        if (!(y[k] < y[k - 1] - tolerance && y[k] < y[k + 1] - tolerance)) {
+            continue;
+        }
+        const ValueRead& value = half_breadth(check, k);
+        const auto label = [](std::size_t s) { return std::string(hydro::STATION_LABELS[s]); };
+        std::string cause;
+        for (const std::size_t first : {k - 1, k}) {
+            std::array<double, STATIONS> swapped = y;
+            std::swap(swapped[first], swapped[first + 1]);
+            if (monotonic(swapped, first - 1, first + 2, tolerance)) {
+                cause = ": stations " + label(first) + " and " + label(first + 1) +
+                        " swapped? (swapped, the curve is fair there)";
+                break;
+            }
+        }
+        findings.add(
+            FindingId::half_breadths_swapped, value.line, column_of(value),
+            "the half-breadths fall and rise again: station " + label(k - 1) + " has " +
+                figure(y[k - 1], 4) + ", station " + label(k) + " " + figure(y[k], 4) +
+                ", station " + label(k + 1) + " " + figure(y[k + 1], 4) +
+                (cause.empty() ? std::string(": a station entered in a wrong order?") : cause),
+            "check the order of the half-breadths against the offsets table");
+        return;
+    }
+}
+
+void half_breadth_curve(const FileCheck& check, Findings& findings) {
+    std::array<double, STATIONS> y{};
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        const std::optional<float>& value = half_breadth(check, k).value;
+        if (!value || !std::isfinite(*value) || *value < 0.0f) {
+            return;
+        }
+        y[k] = *value;
+    }
+    const std::array<double, STATIONS> original = y;
+    std::array<bool, STATIONS> explained{};
+    if (findings.found(FindingId::half_stations_without_offsets)) {
+        explained[hydro::HALF_1_IN_FILE] = explained[hydro::HALF_20_IN_FILE] = true;
+        y[hydro::HALF_1_IN_FILE] = expected_at(y, hydro::HALF_1_IN_FILE);
+        y[hydro::HALF_20_IN_FILE] = expected_at(y, hydro::HALF_20_IN_FILE);
+    }
+    // The worst outlier first; then it stands at the curve, so that its
+    // neighbours are judged by the curve and not by it.
+    constexpr int MOST_OUTLIERS = 4;
+    for (int round = 0; round < MOST_OUTLIERS; ++round) {
+        std::size_t worst = STATIONS;
+        double worst_off = 0.0;
+        for (std::size_t k = 0; k < STATIONS; ++k) {
+            const double off = explained[k] ? 0.0 : off_curve(y, k);
+            if (off > worst_off) {
+                worst = k;
+                worst_off = off;
+            }
+        }
+        if (worst == STATIONS) {
+            break;
+        }
+        const double expected = expected_at(y, worst);
+        outlier(check, original, expected, worst, findings);
+        explained[worst] = true;
+        y[worst] = expected;
+    }
+    falls_and_rises(check, y, findings);
+}
+
+// --- The ship as a whole ----------------------------------------------------------
+
+// V / (A T): Morrish's KB takes it; a box has 1, and no hull holds more
+// volume than its waterplane times its draught (a little over 1 is left to
+// the rounding of single-precision inputs and a bulb below the waterline).
+// Below TOO_LITTLE no ship floats: a V-shaped hull, the finest, has 1/2.
+constexpr double CANNOT_FLOAT = 1.05;
+constexpr double TOO_LITTLE = 0.4;
+// A likely cause must bring the figure to where real hulls are.
+constexpr double FAIR_LOW = 0.45;
+constexpr double FAIR_HIGH = 1.0;
+
+// L / B above this: no hull (a racing shell has 30). Below SHORTEST: the
+// offsets are in another unit than the spacing.
+constexpr double LONGEST = 40.0;
+constexpr double SHORTEST = 0.5;
+constexpr double FAIR_LENGTH_LOW = 1.5;
+// T / B above DEEPEST: no floating hull; below SHALLOWEST: no hull either
+// (a pontoon at light draught has 1/25).
+constexpr double DEEPEST = 3.0;
+constexpr double SHALLOWEST = 1.0 / 60.0;
+// KG above this many times the larger of B and T: no craft (a demihull's
+// KG, that of the whole catamaran, reaches 1.6 times its own beam).
+constexpr double HIGHEST_KG = 2.5;
+
+constexpr double FOOT = 0.3048;
+constexpr double KILONEWTONS_PER_TONNE = 9.81;
+
+// A likely cause of a figure out of range: the value at fault, what it
+// would be, and the figure it would give.
+struct Cause {
+    Quantity at;
+    std::string text;
+    double figure;
+};
+
+struct Ship {
+    float draught;
+    float displacement;
+    float kg;
+    float spacing;
+    const HullFigures& hull;
+};
+
+double prismatic(double volume, double area, double draught) {
+    return volume / (area * draught);
+}
+
+// The causes that bring V / (A T) to where real hulls are.
+std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
+    const HullFigures& h = ship.hull;
+    const double V = h.volume;
+    const double A = h.waterplane_area;
+    const double T = h.draught;
+    const double delta = ship.displacement;
+    std::vector<Cause> causes;
+    const auto consider = [&](Quantity at, double fitting, double figure_then,
+                              const std::string& text) {
+        if (figure_then >= FAIR_LOW && figure_then <= FAIR_HIGH) {
+            causes.push_back({at,
+                              text + " (" + figure(fitting, 4) + " gives V/(A T) " +
+                                  figure(figure_then, 2) + ")",
+                              figure_then});
+        }
+    };
+    if (too_much) {
+        consider(Quantity::displacement, delta / KILONEWTONS_PER_TONNE,
+                 prismatic(V / KILONEWTONS_PER_TONNE, A, T),
+                 "the displacement in kN, not in tonnes?");
+        consider(Quantity::displacement, delta / 10.0, prismatic(V / 10.0, A, T),
+                 "the displacement ten times too large?");
+        consider(Quantity::displacement, delta / 1000.0, prismatic(V / 1000.0, A, T),
+                 "the displacement in kg, not in tonnes?");
+        consider(Quantity::mean_draught, T * 10.0, prismatic(V, A, T * 10.0),
+                 "the draught a decimal point off?");
+        consider(Quantity::ordinate_spacing, ship.spacing * 10.0, prismatic(V, A * 10.0, T),
+                 "the ordinate spacing a decimal point off?");
+        if (ship.kg > ship.draught) {
+            consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
+                     "the draught and KG swapped?");
+        }
+    } else {
+        consider(Quantity::displacement, delta * 10.0, prismatic(V * 10.0, A, T),
+                 "the displacement ten times too small?");
+        consider(Quantity::mean_draught, T * FOOT, prismatic(V, A, T * FOOT),
+                 "the draught in feet, not in metres?");
+        consider(Quantity::mean_draught, T / 10.0, prismatic(V, A, T / 10.0),
+                 "the draught a decimal point off?");
+        consider(Quantity::mean_draught, T / 1000.0, prismatic(V, A, T / 1000.0),
+                 "the draught in millimetres?");
+        consider(Quantity::ordinate_spacing, ship.spacing / 20.0, prismatic(V, A / 20.0, T),
+                 "the ship's length given as the ordinate spacing?");
+        consider(Quantity::half_breadth, 0.5, prismatic(V, A / 2.0, T),
+                 "full breadths given as half-breadths? (halved,");
+        if (ship.kg > 0.0f && ship.kg < ship.draught) {
+            consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
+                     "the draught and KG swapped?");
+        }
+    }
+    // The likeliest first: the one that lands nearest the middle of real hulls.
+    constexpr double TYPICAL = 0.8;
+    std::sort(causes.begin(), causes.end(), [&](const Cause& a, const Cause& b) {
+        return std::fabs(a.figure - TYPICAL) < std::fabs(b.figure - TYPICAL);
+    });
+    return causes;
+}
+
+std::string listed(const std::vector<Cause>& causes) {
+    std::string text;
+    constexpr std::size_t MOST = 2;
+    for (std::size_t i = 0; i < causes.size() && i < MOST; ++i) {
+        text += (i == 0 ? " " : "; or ") + causes[i].text;
+    }
+    return text;
+}
+
+const ValueRead& value_at(const FileCheck& check, Quantity quantity) {
+    if (quantity == Quantity::half_breadth) {
+        return half_breadth(check, 0);
+    }
+    return particular(check, quantity);
+}
+
+void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
+    const HullFigures& h = ship.hull;
+    const double p = h.prismatic_vertical;
+    const bool too_much = p > CANNOT_FLOAT;
+    if (!too_much && p >= TOO_LITTLE) {
+        return;
+    }
+    std::vector<Cause> causes = volume_causes(ship, too_much);
+    // Full breadths, named as such: the halved offsets' figure.
+    for (Cause& cause : causes) {
+        if (cause.at == Quantity::half_breadth) {
+            cause.text = "full breadths given as half-breadths? (halved, they give V/(A T) " +
+                         figure(cause.figure, 2) + ")";
+        }
+    }
+    const ValueRead& at = causes.empty() ? particular(check, Quantity::displacement)
+                                         : value_at(check, causes.front().at);
+    const std::string figures =
+        "V/(A T) = " + figure(p, 3) + ", with V = displacement / 1.025 = " + figure(h.volume, 4) +
+        ", A = " + figure(h.waterplane_area, 4) + " and T = " + figure(h.draught, 4);
+    if (too_much) {
+        findings.add(FindingId::cannot_float, at.line, column_of(at),
+                     "this hull cannot float as written: it displaces more than its waterplane "
+                     "area times its draught, " +
+                         figures + " (1 for a box)." + listed(causes),
+                     "check the displacement (tonnes of sea water), the draught and the "
+                     "ordinate spacing");
+    } else {
+        findings.add(FindingId::volume_too_small, at.line, column_of(at),
+                     "the displacement is far too small for this waterplane and draught, " +
+                         figures + " (no ship has less than 0.5)." + listed(causes),
+                     "check the displacement, the draught and the offsets' unit");
+    }
+}
+
+// The sizes against each other; true when the draught, spacing or offsets
+// are out of scale (which makes the volume out of range too).
+bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
+    const HullFigures& h = ship.hull;
+    const double slenderness = h.length / h.beam;
+    const double depth_ratio = h.draught / h.beam;
+    bool found = false;
+    if (slenderness > LONGEST) {
+        const ValueRead& at = particular(check, Quantity::ordinate_spacing);
+        const double spacing = ship.spacing / 20.0;
+        const double fair = spacing * 20.0 / h.beam;
+        findings.add(FindingId::spacing_as_length, at.line, column_of(at),
+                     "the length 20 h = " + figure(h.length, 4) + " is " + figure(slenderness, 3) +
+                         " times the beam " + figure(h.beam, 4) +
+                         " (twice the widest half-breadth); no hull is over " + figure(LONGEST, 2) +
+                         " times as long as it is wide" +
+                         (fair >= FAIR_LENGTH_LOW && fair <= LONGEST
+                              ? ": the ship's length given as the spacing? (the spacing " +
+                                    figure(spacing, 4) + " = " + figure(ship.spacing, 4) +
+                                    " / 20 would fit)"
+                              : std::string()),
+                     "the ordinate spacing is the distance between two whole stations, a "
+                     "twentieth of the length between stations 1 and 21");
+        found = true;
+    } else if (slenderness < SHORTEST) {
+        std::size_t widest = 0;
+        for (std::size_t k = 1; k < STATIONS; ++k) {
+            if (*half_breadth(check, k).value > *half_breadth(check, widest).value) {
+                widest = k;
+            }
+        }
+        const ValueRead& at = half_breadth(check, widest);
+        std::string cause;
+        for (const auto& [factor, unit] :
+             {std::pair{1000.0, "millimetres"}, std::pair{100.0, "centimetres"}}) {
+            const double fair = slenderness * factor;
+            if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
+                cause = std::string(": the offsets in ") + unit + "? (station " +
+                        std::string(hydro::STATION_LABELS[widest]) + " would have " +
+                        figure(*at.value / factor, 4) + ")";
+                break;
+            }
+        }
+        findings.add(FindingId::offsets_out_of_scale, at.line, column_of(at),
+                     "the beam " + figure(h.beam, 4) + " (twice the widest half-breadth) is " +
+                         figure(1.0 / slenderness, 3) +
+                         " times the length 20 h = " + figure(h.length, 4) + cause,
+                     "give the half-breadths in the unit of the spacing and draught (metres in "
+                     "the examples)");
+        found = true;
+    }
+    if (depth_ratio > DEEPEST || (!found && depth_ratio < SHALLOWEST)) {
+        const ValueRead& at = particular(check, Quantity::mean_draught);
+        std::string cause;
+        if (depth_ratio > DEEPEST) {
+            for (const auto& [factor, unit] :
+                 {std::pair{0.001, "millimetres"}, std::pair{0.01, "centimetres"},
+                  std::pair{FOOT, "feet"}}) {
+                const double fair = depth_ratio * factor;
+                const double figure_then =
+                    prismatic(h.volume, h.waterplane_area, h.draught * factor);
+                if (fair <= DEEPEST && fair >= SHALLOWEST && figure_then >= FAIR_LOW &&
+                    figure_then <= CANNOT_FLOAT) {
+                    cause = std::string(": the draught in ") + unit + "? (" +
+                            figure(h.draught * factor, 4) + " would fit)";
+                    break;
+                }
+            }
+        }
+        findings.add(FindingId::draught_out_of_scale, at.line, column_of(at),
+                     "the draught " + figure(h.draught, 4) + " is " +
+                         (depth_ratio > DEEPEST ? figure(depth_ratio, 3) + " times"
+                                                : "1/" + figure(1.0 / depth_ratio, 3) + " of") +
+                         " the beam " + figure(h.beam, 4) +
+                         " (twice the widest half-breadth); no hull floats so" + cause,
+                     "give the draught in the unit of the half-breadths and spacing");
+        found = true;
+    }
+    const ValueRead& kg = particular(check, Quantity::kg);
+    const double height = std::max(h.beam, h.draught);
+    if (ship.kg < 0.0f) {
+        findings.add(FindingId::kg_negative, kg.line, column_of(kg),
+                     "KG is " + shortest_decimal(ship.kg) +
+                         ": the centre of gravity below the keel",
+                     "KG is measured upwards from the keel: write it without the sign");
+    } else if (ship.kg > HIGHEST_KG * height) {
+        findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg),
+                     "KG " + shortest_decimal(ship.kg) + " is " + figure(ship.kg / height, 3) +
+                         " times the larger of the beam " + figure(h.beam, 4) +
+                         " and the draught " + figure(h.draught, 4) +
+                         "; no craft carries its weight so high" +
+                         (ship.kg / 10.0 <= HIGHEST_KG * height
+                              ? ": a decimal point one place off? (" +
+                                    shortest_decimal(ship.kg / 10.0f) + " would fit)"
+                              : std::string()),
+                     "check KG, the height of the centre of gravity above the keel");
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<HullFigures> hull_figures(const FileCheck& check) {
+    if (!all_read(check) || !check.results) {
+        return std::nullopt;
+    }
+    const hydro::ShipParticulars& p = check.data.particulars;
+    double widest = 0.0;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        widest = std::max(widest, static_cast<double>(*half_breadth(check, k).value));
+    }
+    HullFigures h;
+    h.length = static_cast<double>(hydro::LENGTH_IN_SPACINGS) * p.ordinate_spacing;
+    h.beam = 2.0 * widest;
+    h.draught = p.mean_draught;
+    h.volume = static_cast<double>(p.displacement) / hydro::DENSITY_FACTOR;
+    h.waterplane_area = check.results->waterplane_area;
+    const bool usable = h.length > 0.0 && h.beam > 0.0 && h.draught > 0.0 && h.volume > 0.0 &&
+                        h.waterplane_area > 0.0 &&
+                        std::isfinite(h.length * h.beam * h.draught * h.volume * h.waterplane_area);
+    if (!usable) {
+        return std::nullopt;
+    }
+    h.prismatic_vertical = h.volume / (h.waterplane_area * h.draught);
+    h.waterplane_coefficient = h.waterplane_area / (h.length * h.beam);
+    h.block_coefficient = h.volume / (h.length * h.beam * h.draught);
+    return h;
+}
+
+void hull_findings(const FileCheck& check, Findings& findings) {
+    if (findings.found(FindingId::out_of_step)) {
+        return; // the values are not where their captions say
+    }
+    half_breadth_curve(check, findings);
+    // The ship as a whole only from values written as meant and summed by
+    // Simpson's rule: a field's mistake is named where it is made.
+    if (!check.hull || findings.found(Concern::field, Level::warning) ||
+        findings.found(FindingId::multipliers_not_simpson) ||
+        findings.found(FindingId::not_positive)) {
+        return;
+    }
+    const hydro::ShipParticulars& p = check.data.particulars;
+    const Ship ship{p.mean_draught, p.displacement, p.kg, p.ordinate_spacing, *check.hull};
+    if (!sizes(check, ship, findings)) {
+        volume(check, ship, findings);
+    }
+}
+
+} // namespace check

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+#include "check/prediction.hpp"
+
+#include "hydro/run_steps.hpp"
+#include "recio/record_rules.hpp"
+#include "recio/units.hpp" // the unit numbers
+#include "recio/walk_core.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+namespace check {
+namespace {
+
+// The data file's records, taken through a record buffer by tervox's own
+// rules (take_line): the buffer starts at a unit's first allocation and is
+// refilled by reads that return all the bytes asked for, as a disk file's
+// do. A record's bytes are shown from the file itself, where the lines
+// stand one after another.
+class MemoryRecords {
+public:
+    explicit MemoryRecords(std::string_view bytes) : bytes_(bytes) {}
+
+    // The record buffer, as take_line sees it.
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    std::size_t unread_start = 0;
+    std::size_t unread_size = 0;
+
+    bool next() {
+        if (end_.kind != DataEnd::Kind::complete) {
+            return false;
+        }
+        if (buffer == nullptr) {
+            storage_.resize(recio::RECORD_ALLOCATION);
+            buffer = storage_.data();
+            capacity = storage_.size();
+        }
+        const recio::LineTaken taken = recio::take_line(
+            *this,
+            [&](char* to, std::size_t count) {
+                const std::size_t size = std::min(count, bytes_.size() - read_);
+                std::copy_n(bytes_.data() + read_, size, to);
+                read_ += size;
+                return size;
+            },
+            [&](std::size_t grown) {
+                storage_.resize(grown);
+                buffer = storage_.data();
+                capacity = grown;
+                return true;
+            });
+        if (taken.end != recio::LineEnd::line) {
+            end_.kind = taken.end == recio::LineEnd::too_long ? DataEnd::Kind::too_long
+                        : offset_ < bytes_.size()             ? DataEnd::Kind::unterminated
+                                                              : DataEnd::Kind::no_more;
+            end_.line = line_number_;
+            end_.tail_bytes = bytes_.size() - offset_;
+            return false;
+        }
+        ++line_number_;
+        if (taken.cut.end_mark) {
+            end_.kind = DataEnd::Kind::end_mark;
+            end_.line = line_number_;
+            return false;
+        }
+        previous_ = current_;
+        current_ = bytes_.substr(offset_, taken.cut.length);
+        offset_ += taken.cut.consumed;
+        return true;
+    }
+
+    std::string_view current() const { return current_; }
+    void on_field(const recio::FieldText& field, const recio::Conversion& conversion) {
+        field_ = field;
+        conversion_ = conversion;
+    }
+
+    std::size_t line() const { return line_number_; }
+    std::string_view previous() const { return previous_; }
+    const recio::FieldText& field() const { return field_; }
+    const recio::Conversion& conversion() const { return conversion_; }
+    const DataEnd& end() const { return end_; }
+
+    // Complete lines in the whole file, as the line rules count them.
+    std::size_t count_lines() const {
+        std::size_t lines = 0;
+        for (std::string_view rest = bytes_;;) {
+            const recio::LineCut cut = recio::cut_line(rest);
+            if (!cut.complete) {
+                return lines;
+            }
+            ++lines;
+            rest.remove_prefix(cut.consumed);
+        }
+    }
+
+private:
+    std::string_view bytes_;
+    std::vector<char> storage_;
+    std::size_t read_ = 0;   // bytes of the file read into the buffer
+    std::size_t offset_ = 0; // where the next line begins in the file
+    std::size_t line_number_ = 0;
+    std::string_view current_;
+    std::string_view previous_;
+    recio::FieldText field_;
+    recio::Conversion conversion_;
+    DataEnd end_;
+};
+
+// The report in memory: the walk's record sink, with the unit's first
+// allocation and room, collecting the lines written.
+class ReportLines {
+public:
+    explicit ReportLines(std::vector<std::string>& lines) : lines_(lines) {}
+
+    recio::OutputRecord& record() { return record_; }
+    char* buffer() { return buffer_.data(); }
+    std::size_t capacity() const { return buffer_.size(); }
+    bool grow(std::size_t capacity) {
+        buffer_.resize(capacity);
+        return true;
+    }
+    void emit(std::size_t length) { lines_.emplace_back(buffer_.data(), length); }
+
+private:
+    std::vector<std::string>& lines_;
+    recio::OutputRecord record_{recio::INITIAL_ROOM, 0, 0};
+    std::vector<char> buffer_ = std::vector<char>(recio::RECORD_ALLOCATION);
+};
+
+// A run of the program on the file in memory: the I/O of run_steps. It
+// notes where tervox would stop, and writes no report line after that; but
+// it reads on, so that every value's problems can be shown.
+class Simulation {
+public:
+    Simulation(std::string_view bytes, const Folder& folder, FileCheck& check)
+        : records_(bytes), report_(check.prediction.report_lines), check_(check),
+          report_read_only_(folder.report_read_only) {
+        if (folder.data_open_error) {
+            stop_ = RunStop{*folder.data_open_error, recio::DATA_UNIT, 0, false};
+        } else if (folder.report_open_error) {
+            stop_ = RunStop{*folder.report_open_error, recio::REPORT_UNIT, 0, false};
+        }
+    }
+
+    void read(const hydro::DataValue& what, float& target) {
+        ValueRead& value = check_.values.emplace_back();
+        value.what = what;
+        if (data_ended_) {
+            return;
+        }
+        float* const target_pointer = &target;
+        const recio::WalkEnd end = recio::walk_read(records_, hydro::VALUE_LINE,
+                                                    std::span<float* const>(&target_pointer, 1));
+        if (end == recio::WalkEnd::end_of_file) {
+            end_of_data();
+            return;
+        }
+        value.line = records_.line();
+        value.record = records_.current();
+        value.caption = records_.previous();
+        value.field = records_.field().text;
+        value.comma = records_.field().comma;
+        value.value = records_.conversion().value;
+        if (!value.value) {
+            value.failed_column = records_.conversion().failed_at + 1;
+            value.out_of_range = records_.conversion().out_of_range;
+            stop_here(recio::Error::conversion_error, value.line);
+        }
+    }
+
+    void skip() {
+        if (!data_ended_ && !records_.next()) {
+            end_of_data();
+        }
+    }
+
+    void write(recio::RecordLayout layout, std::initializer_list<recio::FieldValue> values) {
+        if (stop_) {
+            return;
+        }
+        if (report_read_only_) {
+            stop_ = RunStop{recio::Error::write_to_read_only, recio::REPORT_UNIT, 0, false};
+            return;
+        }
+        recio::walk_write(report_, layout, {values.begin(), values.size()});
+    }
+
+    const std::optional<RunStop>& stop() const { return stop_; }
+    const MemoryRecords& records() const { return records_; }
+
+private:
+    void stop_here(recio::Error error, std::size_t line, bool past_end = false) {
+        if (!stop_) {
+            stop_ = RunStop{error, recio::DATA_UNIT, line, past_end};
+        }
+    }
+
+    void end_of_data() {
+        data_ended_ = true;
+        const DataEnd& end = records_.end();
+        switch (end.kind) {
+        case DataEnd::Kind::end_mark:
+            stop_here(recio::Error::end_of_file, end.line);
+            break;
+        case DataEnd::Kind::too_long:
+            stop_here(recio::Error::record_too_long, end.line + 1);
+            break;
+        case DataEnd::Kind::unterminated:
+            stop_here(recio::Error::end_of_file, end.line + 1);
+            break;
+        case DataEnd::Kind::no_more:
+        case DataEnd::Kind::complete:
+            stop_here(recio::Error::end_of_file, end.line + 1, true);
+            break;
+        }
+    }
+
+    MemoryRecords records_;
+    ReportLines report_;
+    FileCheck& check_;
+    bool report_read_only_ = false;
+    bool data_ended_ = false;
+    std::optional<RunStop> stop_;
+};
+
+std::string diagnostic_line(recio::Error error, std::int32_t unit, const std::string& name) {
+    char line[recio::DIAGNOSTIC_LINE_CAPACITY];
+    const std::size_t size = recio::format_diagnostic(line, error, {unit, std::string_view(name)});
+    return {line, size};
+}
+
+void predict(const std::optional<RunStop>& stop, const Folder& folder, RunPrediction& prediction) {
+    prediction.stop = stop;
+    if (!stop) {
+        return;
+    }
+    prediction.exit_status = recio::shown_exit_status(
+        recio::exit_code(recio::catalog_row(stop->error)), folder.status_width);
+    const bool data_unit = stop->unit == recio::DATA_UNIT;
+    const std::string& name = data_unit ? folder.data_name : folder.report_name;
+    const bool opening = stop->line == 0 && stop->error != recio::Error::write_to_read_only;
+    if (opening) {
+        prediction.standard_error = data_unit ? folder.data_system_line : folder.report_system_line;
+    }
+    prediction.standard_error += diagnostic_line(stop->error, stop->unit, name);
+}
+
+} // namespace
+
+void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& check) {
+    check.values.reserve(hydro::DATA_VALUES);
+    Simulation simulation(bytes, folder, check);
+    hydro::run_steps(simulation, check.data);
+    check.lines = simulation.records().count_lines();
+    check.data_end = simulation.records().end();
+    const bool all_read = std::all_of(check.values.begin(), check.values.end(),
+                                      [](const ValueRead& v) { return v.value.has_value(); });
+    if (all_read) {
+        check.results = check.data.results;
+    }
+    predict(simulation.stop(), folder, check.prediction);
+}
+
+std::string exit_status_text(std::uint32_t status) {
+    constexpr std::uint32_t LARGEST_SMALL_STATUS = 255;
+    if (status <= LARGEST_SMALL_STATUS) {
+        return std::to_string(status);
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(status));
+    return hex;
+}
+
+std::string run_summary(const RunPrediction& prediction) {
+    const std::string status = "exit status " + exit_status_text(prediction.exit_status);
+    if (!prediction.stop) {
+        return "complete report, " + status;
+    }
+    const RunStop& stop = *prediction.stop;
+    const std::string error = "error " + std::to_string(static_cast<int>(stop.error));
+    const std::size_t lines = prediction.report_lines.size();
+    const std::string written =
+        lines == 0
+            ? "before it writes a report line (the report keeps its old content)"
+            : "after writing " + std::to_string(lines) + " report line" + (lines == 1 ? "" : "s");
+    if (stop.error == recio::Error::write_to_read_only) {
+        return "stops at its first write with " + error + " (the report keeps its old content); " +
+               status;
+    }
+    if (stop.line == 0) {
+        return std::string("stops at the open of its ") +
+               (stop.unit == recio::DATA_UNIT ? "data file" : "report") + " with " + error +
+               ", before it reads or writes anything; " + status;
+    }
+    const std::string where =
+        stop.past_end ? "at the end of the file (line " + std::to_string(stop.line) + ")"
+                      : "at line " + std::to_string(stop.line);
+    return "stops " + where + " with " + error + " " + written + "; " + status;
+}
+
+} // namespace check

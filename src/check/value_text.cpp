@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "check/value_text.hpp"
+
+#include "recio/field_reader.hpp"
+#include "recio/field_writer.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace check {
+
+using hydro::DataValue;
+using hydro::Quantity;
+
+std::string describe(const DataValue& value) {
+    switch (value.quantity) {
+    case Quantity::mean_draught:
+        return "mean draught T";
+    case Quantity::displacement:
+        return "displacement";
+    case Quantity::kg:
+        return "KG";
+    case Quantity::ordinate_spacing:
+        return "ordinate spacing h";
+    case Quantity::half_breadth:
+        return "half-breadth, station " + std::string(value.station);
+    case Quantity::multiplier:
+        return "multiplier, station " + std::string(value.station);
+    }
+    return {};
+}
+
+std::string shortest_decimal(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-Infinity" : "Infinity";
+    }
+    if (value == 0.0f) {
+        return std::signbit(value) ? "-0" : "0";
+    }
+    // The fewest significant digits that tervox reads back as the value.
+    char scientific[32];
+    for (int precision = 0; precision < 9; ++precision) {
+        const auto written = std::to_chars(scientific, scientific + sizeof scientific - 1, value,
+                                           std::chars_format::scientific, precision);
+        *written.ptr = '\0';
+        const std::optional<float> back =
+            recio::convert_real_text(
+                {scientific, static_cast<std::size_t>(written.ptr - scientific)}, 0)
+                .value;
+        if (back && std::bit_cast<std::uint32_t>(*back) == std::bit_cast<std::uint32_t>(value)) {
+            break;
+        }
+    }
+    // Digits and decimal exponent of "-d.ddde+XX".
+    const std::string_view text = scientific;
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string digits;
+    for (const char c : text.substr(0, e)) {
+        if (is_digit(c)) {
+            digits += c;
+        }
+    }
+    const int exponent = std::atoi(text.data() + e + 1);
+    std::string out = negative ? "-" : "";
+    constexpr int LOWEST_FIXED = -6;
+    constexpr int HIGHEST_FIXED = 15;
+    if (exponent < LOWEST_FIXED || exponent >= HIGHEST_FIXED) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) {
+            out += "." + digits.substr(1);
+        }
+        return out + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0) {
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        return out + digits + std::string(whole - digits.size(), '0');
+    }
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+std::string printable(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (code < 0x20 || code >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", code);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string report_field(float value, int width) {
+    std::string text(static_cast<std::size_t>(width), ' ');
+    recio::format_real_field(value, width, 3, text.data());
+    return text;
+}
+
+std::string figure(double value, int digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    std::string out = text;
+    const std::size_t e = out.find('e');
+    if (e == std::string::npos) {
+        return out;
+    }
+    // 2.5e-06 -> 2.5E-6, as the values are shown
+    const int exponent = std::atoi(out.c_str() + e + 1);
+    return out.substr(0, e) + "E" + std::to_string(exponent);
+}
+
+std::string quoted(std::string_view text) {
+    return "`" + printable(text) + "`";
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool is_blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+std::size_t first_column(std::string_view text) {
+    const std::size_t at = text.find_first_not_of(' ');
+    return at == std::string_view::npos ? 1 : at + 1;
+}
+
+} // namespace check

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Values in words and figures, as the checker shows them: what a value is,
+// the shortest decimal tervox reads back, a record's bytes made printable,
+// and a value as the report's field shows it.
+#pragma once
+
+#include "hydro/data_file.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+// What a value is, in words: "mean draught T", "half-breadth, station 1 1/2",
+// "multiplier, station 7".
+std::string describe(const hydro::DataValue& value);
+
+// The shortest decimal that tervox reads back as `value` ("4", "0.000012",
+// "1.5E30"; "NaN", "Infinity", "-Infinity"), written as one would write it
+// in columns 1 to 12 but without the decimal point a whole number needs.
+// Negative zero, which only a negative number too small gives, is "-0".
+std::string shortest_decimal(float value);
+
+// A figure the checker worked out (a ratio, a length), to `digits`
+// significant digits without trailing zeros: 0.714, 133, 2.5E-6.
+std::string figure(double value, int digits = 3);
+
+// A record's bytes for a terminal or a JSON string: printable ASCII as it
+// is, a backslash doubled, every other byte as \t, \r or \xNN.
+std::string printable(std::string_view bytes);
+
+// The report's text of a value in a field of `width` columns, 3 decimals.
+std::string report_field(float value, int width);
+
+// "`text`", the text made printable.
+std::string quoted(std::string_view text);
+
+// The text without its leading and trailing blanks.
+std::string_view trimmed(std::string_view text);
+
+bool is_blank(std::string_view text);
+
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The column (from 1) of the first byte of a field text that is not blank.
+std::size_t first_column(std::string_view text);
+
+} // namespace check
