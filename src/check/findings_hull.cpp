@@ -224,7 +224,7 @@ void half_breadth_curve(const FileCheck& check, Findings& findings) {
 // the rounding of single-precision inputs and a bulb below the waterline).
 // Below TOO_LITTLE no ship floats: a V-shaped hull, the finest, has 1/2.
 constexpr double CANNOT_FLOAT = 1.05;
-constexpr double TOO_LITTLE = 0.4;
+constexpr double TOO_LITTLE = 0.45;
 // A likely cause must bring the figure to where real hulls are.
 constexpr double FAIR_LOW = 0.45;
 constexpr double FAIR_HIGH = 1.0;
@@ -240,7 +240,7 @@ constexpr double DEEPEST = 3.0;
 constexpr double SHALLOWEST = 1.0 / 60.0;
 // KG above this many times the larger of B and T: no craft (a demihull's
 // KG, that of the whole catamaran, reaches 1.6 times its own beam).
-constexpr double HIGHEST_KG = 2.5;
+constexpr double HIGHEST_KG = 2.2;
 
 constexpr double FOOT = 0.3048;
 constexpr double KILONEWTONS_PER_TONNE = 9.81;
@@ -309,16 +309,25 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
                  "the draught in millimetres?");
         consider(Quantity::ordinate_spacing, ship.spacing / 20.0, prismatic(V, A / 20.0, T),
                  "the ship's length given as the ordinate spacing?");
-        consider(Quantity::half_breadth, 0.5, prismatic(V, A / 2.0, T),
-                 "full breadths given as half-breadths? (halved,");
         if (ship.kg > 0.0f && ship.kg < ship.draught) {
             consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
                      "the draught and KG swapped?");
         }
+        // Full breadths halve V / (A T) of any hull: the likely cause only
+        // where nothing else fits.
+        if (causes.empty()) {
+            consider(Quantity::half_breadth, 0.5, prismatic(V, A / 2.0, T), "");
+        }
     }
-    // The likeliest first: the one that lands nearest the middle of real hulls.
+    // The displacement's own slips first, as listed; then the others, the
+    // one that lands nearest the middle of real hulls first.
     constexpr double TYPICAL = 0.8;
-    std::sort(causes.begin(), causes.end(), [&](const Cause& a, const Cause& b) {
+    std::stable_sort(causes.begin(), causes.end(), [&](const Cause& a, const Cause& b) {
+        const bool a_own = a.at == Quantity::displacement;
+        const bool b_own = b.at == Quantity::displacement;
+        if (a_own || b_own) {
+            return a_own && !b_own;
+        }
         return std::fabs(a.figure - TYPICAL) < std::fabs(b.figure - TYPICAL);
     });
     return causes;
@@ -355,8 +364,13 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
                          figure(cause.figure, 2) + ")";
         }
     }
-    const ValueRead& at = causes.empty() ? particular(check, Quantity::displacement)
-                                         : value_at(check, causes.front().at);
+    // The value at fault, where every likely cause points at one; the
+    // displacement, which the finding weighs, otherwise.
+    const bool one_value =
+        !causes.empty() && std::all_of(causes.begin(), causes.end(),
+                                       [&](const Cause& c) { return c.at == causes.front().at; });
+    const ValueRead& at =
+        one_value ? value_at(check, causes.front().at) : particular(check, Quantity::displacement);
     const std::string figures =
         "V/(A T) = " + figure(p, 3) + ", with V = displacement / 1.025 = " + figure(h.volume, 4) +
         ", A = " + figure(h.waterplane_area, 4) + " and T = " + figure(h.draught, 4);

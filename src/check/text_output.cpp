@@ -123,9 +123,10 @@ void append_results(std::string& out, const FileCheck& check) {
     }
 }
 
-void append_prediction(std::string& out, const Checked& checked) {
-    out += "  tervox, run " + (checked.folder.empty() ? "on this data" : "in " + checked.folder) +
-           ": " + run_summary(checked.check.prediction) + "\n";
+void append_prediction(std::string& out, const Checked& checked, bool brief) {
+    out += (brief ? checked.label + ": " : std::string("  ")) + "tervox, run " +
+           (checked.folder.empty() ? "on this data" : "in " + checked.folder) + ": " +
+           run_summary(checked.check.prediction) + "\n";
     std::string_view lines = checked.check.prediction.standard_error;
     while (!lines.empty()) {
         const std::size_t end = lines.find('\n');
@@ -140,14 +141,14 @@ void append_prediction(std::string& out, const Checked& checked) {
 
 void append_text(std::string& out, const Checked& checked, bool brief) {
     const FileCheck& check = checked.check;
-    out += checked.label + ": " + std::to_string(check.lines) + " complete line" +
-           (check.lines == 1 ? "" : "s") + "; tervox reads " + std::to_string(hydro::DATA_RECORDS) +
-           "\n";
     if (!brief) {
+        out += checked.label + ": " + std::to_string(check.lines) + " complete line" +
+               (check.lines == 1 ? "" : "s") + "; tervox reads " +
+               std::to_string(hydro::DATA_RECORDS) + "\n";
         append_values(out, check);
         append_results(out, check);
     }
-    append_prediction(out, checked);
+    append_prediction(out, checked, brief);
     append_problems(out, checked);
 }
 

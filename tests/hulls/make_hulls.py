@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Writes the hull collection that tervox-check's hull findings are held to:
+correct/ holds realistic hulls of many kinds, each right as it is; mistaken/
+holds those hulls with one mistake of the kind people make, and expected.txt
+names the finding each must get and the line it must point at.
+
+Run from this folder: python3 make_hulls.py. The files are committed; this
+script is how they were made."""
+import os
+
+SIMPSON = [0.5, 2, 1.5] + [4, 2] * 8 + [4, 1.5, 2, 0.5]
+SIMPSON_WHOLE = [1, 0, 4] + [2, 4] * 8 + [2, 4, 0, 1]
+POSITIONS = [0, 0.5] + list(range(1, 20)) + [19.5, 20]
+LABELS = ["1", "1 1/2"] + [str(s) for s in range(2, 21)] + ["20 1/2", "21"]
+
+
+def shape(x, aft, fore, run, entrance, transom, stem):
+    """Half-breadth as a share of the widest at x (0 stern, 1 bow)."""
+    if x < aft:
+        return transom + (1 - transom) * (1 - ((aft - x) / aft) ** run)
+    if x > fore:
+        return stem + (1 - stem) * (1 - ((x - fore) / (1 - fore)) ** entrance)
+    return 1.0
+
+
+class Hull:
+    def __init__(self, name, length, beam, draught, prismatic, kg, aft=0.4, fore=0.6, run=2.0,
+                 entrance=2.0, transom=0.0, stem=0.0, multipliers=SIMPSON, note=""):
+        self.name = name
+        self.spacing = length / 20
+        self.draught = draught
+        self.kg = kg
+        self.half_breadths = [round(beam / 2 * shape(p / 20, aft, fore, run, entrance, transom,
+                                                     stem), 3) for p in POSITIONS]
+        self.multipliers = list(multipliers)
+        self.note = note
+        area = 2 * self.spacing / 3 * sum(m * y for m, y in zip(self.multipliers,
+                                                                 self.half_breadths))
+        self.displacement = round(1.025 * prismatic * area * draught, 1)
+
+    def records(self):
+        def value(v):
+            return "" if v is None else ("%.4f" % v).rstrip("0").rjust(12)
+        lines = []
+        def put(caption, v, comment=""):
+            lines.append(caption)
+            lines.append(value(v) + comment)
+        put("mean draught T (m)", self.draught)
+        put("displacement (t)", self.displacement)
+        put("KG (m)", self.kg)
+        put("ordinate spacing h (m)", self.spacing)
+        lines.append("half-breadths (m)")
+        for label, y in zip(LABELS, self.half_breadths):
+            put("station " + label, y)
+        lines.append("Simpson multipliers")
+        for label, m in zip(LABELS, self.multipliers):
+            put("station " + label, m)
+        return lines
+
+    def write(self, path):
+        with open(path, "w", newline="\n") as out:
+            out.write("\n".join(self.records()) + "\n")
+
+
+def correct_hulls():
+    return [
+        Hull("coaster", 88, 13.2, 5.5, 0.85, 5.6, aft=0.35, fore=0.6, transom=0.35),
+        Hull("barge", 60, 12, 2.5, 0.97, 3.0, aft=0.08, fore=0.92, transom=0.85, stem=0.85),
+        Hull("yacht", 12, 3.6, 0.6, 0.55, 0.9, aft=0.55, fore=0.55, run=1.8, entrance=1.6,
+             transom=0.45),
+        Hull("catamaran-demihull", 20, 1.6, 0.9, 0.6, 2.5, aft=0.5, fore=0.5, transom=0.3),
+        Hull("double-ender", 30, 6, 2, 0.75, 2.2),
+        Hull("container-ship", 280, 40, 12, 0.78, 16, aft=0.4, fore=0.55, run=2.2,
+             transom=0.5),
+        Hull("planing-hull", 10, 3.2, 0.5, 0.5, 1.0, aft=0.01, fore=0.45, entrance=1.7,
+             transom=0.95),
+        Hull("pontoon-light-draught", 30, 12, 0.6, 0.98, 1.5, aft=0.05, fore=0.95,
+             transom=0.9, stem=0.9),
+        Hull("tanker", 180, 32, 11, 0.92, 10, aft=0.25, fore=0.75, transom=0.3),
+        Hull("fishing-vessel", 24, 7, 2.8, 0.7, 3.0, aft=0.45, fore=0.5, transom=0.4),
+        Hull("test-tank-model", 4, 0.5, 0.2, 0.8, 0.15),
+        Hull("no-half-station-offsets", 88, 13.2, 5.5, 0.85, 5.6, aft=0.35, fore=0.6,
+             transom=0.35, multipliers=SIMPSON_WHOLE),
+    ]
+
+
+def value_line(k):
+    """The line of the file's k-th value (0-3 particulars, 4-26 half-breadths)."""
+    return 2 * k + 2 if k < 4 else 2 * k + 3 if k < 27 else 2 * k + 4
+
+
+def station(label):
+    return 4 + LABELS.index(label)
+
+
+def mistakes(hulls):
+    by = {h.name: h for h in hulls}
+    out = []
+
+    def make(name, base, change, finding, k):
+        import copy
+        hull = copy.deepcopy(by[base])
+        change(hull)
+        out.append((name, hull, finding, value_line(k)))
+
+    def set_y(label, v):
+        def change(h):
+            h.half_breadths[LABELS.index(label)] = v
+        return change
+
+    coaster = by["coaster"]
+    y = lambda label: coaster.half_breadths[LABELS.index(label)]
+    make("half-breadth-point-one-place-right", "coaster", set_y("7", y("7") * 10),
+         "half-breadth-off-curve", station("7"))
+    make("midship-half-breadth-a-tenth", "coaster", set_y("11", y("11") / 10),
+         "half-breadth-off-curve", station("11"))
+    make("a-full-breadth-among-half-breadths", "coaster", set_y("8", y("8") * 2),
+         "half-breadth-off-curve", station("8"))
+    make("a-blank-half-breadth", "coaster", set_y("12", None), "half-breadth-off-curve",
+         station("12"))
+    make("a-dip-to-zero-amidships", "coaster", set_y("10", 0.0), "half-breadth-off-curve",
+         station("10"))
+
+    def swap(a, b):
+        def change(h):
+            i, j = LABELS.index(a), LABELS.index(b)
+            h.half_breadths[i], h.half_breadths[j] = h.half_breadths[j], h.half_breadths[i]
+        return change
+    make("two-stations-swapped", "coaster", swap("4", "5"), "half-breadths-swapped",
+         station("5"))
+    make("yacht-stations-swapped", "yacht", swap("15", "16"), "half-breadths-swapped",
+         station("15"))
+
+    def scale_all(factor):
+        def change(h):
+            h.half_breadths = [v * factor for v in h.half_breadths]
+        return change
+    make("all-full-breadths", "coaster", scale_all(2), "volume-too-small", station("1"))
+    make("offsets-in-millimetres", "coaster", scale_all(1000), "offsets-out-of-scale",
+         station("8"))
+
+    def particular(attribute, function):
+        def change(h):
+            setattr(h, attribute, function(getattr(h, attribute)))
+        return change
+    make("displacement-in-kilonewtons", "coaster", particular("displacement", lambda d: round(d * 9.81)),
+         "cannot-float", 1)
+    make("displacement-ten-times-too-small", "coaster",
+         particular("displacement", lambda d: round(d / 10, 1)), "volume-too-small", 1)
+    make("more-than-the-hull-can-float", "fishing-vessel",
+         particular("displacement", lambda d: round(d * 1.6)), "cannot-float", 1)
+    make("barge-displacement-in-kilonewtons", "barge",
+         particular("displacement", lambda d: round(d * 9.81)), "cannot-float", 1)
+    make("kg-point-one-place-right", "coaster", particular("kg", lambda v: v * 10),
+         "kg-out-of-scale", 2)
+    make("barge-kg-point-one-place-right", "barge", particular("kg", lambda v: v * 10),
+         "kg-out-of-scale", 2)
+    make("yacht-kg-point-one-place-right", "yacht", particular("kg", lambda v: v * 10),
+         "kg-out-of-scale", 2)
+    make("negative-kg", "coaster", particular("kg", lambda v: -v), "kg-negative", 2)
+
+    def swap_draught_kg(h):
+        h.draught, h.kg = h.kg, h.draught
+    make("draught-and-kg-swapped", "yacht", swap_draught_kg, "volume-too-small", 0)
+    make("spacing-given-as-length", "coaster", particular("spacing", lambda s: s * 20),
+         "spacing-as-length", 3)
+    make("draught-in-feet", "coaster", particular("draught", lambda t: round(t / 0.3048, 2)),
+         "volume-too-small", 0)
+    make("tanker-draught-in-feet", "tanker",
+         particular("draught", lambda t: round(t / 0.3048, 2)), "volume-too-small", 0)
+    make("draught-in-millimetres", "coaster", particular("draught", lambda t: t * 1000),
+         "draught-out-of-scale", 0)
+
+    def no_half_offsets(h):
+        h.half_breadths[1] = 0.0
+        h.half_breadths[21] = 0.0
+    make("half-stations-zero-with-their-multipliers", "coaster", no_half_offsets,
+         "half-stations-without-offsets", station("1 1/2"))
+    return out
+
+
+def main():
+    hulls = correct_hulls()
+    os.makedirs("correct", exist_ok=True)
+    os.makedirs("mistaken", exist_ok=True)
+    for hull in hulls:
+        hull.write(os.path.join("correct", hull.name + ".dat"))
+    # Offsets stern to bow: the coaster's, the other way round.
+    reversed_coaster = correct_hulls()[0]
+    reversed_coaster.half_breadths.reverse()
+    reversed_coaster.write(os.path.join("correct", "offsets-bow-to-stern.dat"))
+    with open("expected.txt", "w") as expected:
+        expected.write("# SPDX-License-Identifier: MIT\n"
+                       "# mistaken file, the finding it must get, the line it must name\n")
+        for name, hull, finding, line in mistakes(hulls):
+            hull.write(os.path.join("mistaken", name + ".dat"))
+            expected.write("%s %s %d\n" % (name, finding, line))
+
+
+if __name__ == "__main__":
+    main()

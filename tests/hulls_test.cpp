@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// tervox-check knows a ship: no warning on any correct hull of the
+// collection, and every mistake of the mistaken ones named by its finding
+// at the line of the value at fault (tests/hulls/expected.txt). Findings
+// are named by id, never by their text.
+#include "check/check.hpp"
+#include "support/temp_dir.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::filesystem::path HULLS = std::filesystem::path(TERVOX_SOURCE) / "tests/hulls";
+
+std::string bytes_of(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+check::FileCheck checked(const std::filesystem::path& path) {
+    return check::check_file(bytes_of(path),
+                             check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte));
+}
+
+std::string listed(const check::FileCheck& check) {
+    std::string list;
+    for (const check::Problem& p : check.problems) {
+        list += std::to_string(p.line) + ": [" + std::string(check::finding_kind(p.id).name) +
+                "] " + p.message + "\n";
+    }
+    return list;
+}
+
+// A warning on a correct hull is a defect: a GM is a safety figure, and a
+// checker that cries wolf is not read. Notes (a demihull's negative GM) are
+// allowed.
+TEST(HullCollection, CorrectHullsGetNoWarning) {
+    std::size_t hulls = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HULLS / "correct")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const check::FileCheck check = checked(entry.path());
+        EXPECT_FALSE(check.has(check::Level::warning) || check.has(check::Level::error))
+            << listed(check);
+        EXPECT_TRUE(check.hull.has_value());
+        ++hulls;
+    }
+    EXPECT_GE(hulls, 12u);
+}
+
+TEST(HullCollection, EveryMistakeIsNamedAtTheLineOfTheValueAtFault) {
+    std::ifstream expected(HULLS / "expected.txt");
+    std::string name;
+    std::string id;
+    std::size_t line = 0;
+    std::size_t mistakes = 0;
+    while (expected >> std::ws && expected.peek() == '#') {
+        std::string comment;
+        std::getline(expected, comment);
+    }
+    while (expected >> name >> id >> line) {
+        SCOPED_TRACE(name);
+        const std::optional<check::FindingId> finding = check::finding_named(id);
+        ASSERT_TRUE(finding.has_value()) << id;
+        const check::FileCheck check = checked(HULLS / "mistaken" / (name + ".dat"));
+        const bool found =
+            std::any_of(check.problems.begin(), check.problems.end(), [&](const check::Problem& p) {
+                return p.id == *finding && p.line == line && p.level() == check::Level::warning;
+            });
+        EXPECT_TRUE(found) << listed(check);
+        ++mistakes;
+    }
+    EXPECT_GE(mistakes, 20u);
+}
+
+// A finding switched off for the invocation, in the whole file, or at one
+// value by a directive in its comment columns; a directive that names no
+// finding is a finding itself.
+TEST(HullCollection, FindingsAreSwitchedOffByIdOptionOrDirective) {
+    const std::string mistaken = bytes_of(HULLS / "mistaken/kg-point-one-place-right.dat");
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const auto ids = [](const check::FileCheck& check) {
+        std::string list;
+        for (const check::Problem& p : check.problems) {
+            list +=
+                std::string(check::finding_kind(p.id).name) + "@" + std::to_string(p.line) + " ";
+        }
+        return list;
+    };
+    EXPECT_EQ(ids(check::check_file(mistaken, folder)), "kg-out-of-scale@6 ");
+    check::CheckSettings settings;
+    settings.disabled.insert(check::FindingId::kg_out_of_scale);
+    EXPECT_EQ(ids(check::check_file(mistaken, folder, settings)), "");
+
+    const auto with_comment = [&](const std::string& comment) {
+        std::string data = mistaken;
+        const std::size_t kg_line_end = data.find('\n', data.find("KG (m)\n") + 7);
+        data.insert(kg_line_end, comment);
+        return check::check_file(data, folder);
+    };
+    EXPECT_EQ(ids(with_comment("  tervox-check: disable=kg-out-of-scale")), "");
+    EXPECT_EQ(ids(with_comment(" tervox-check: disable-file=negative-gm,kg-out-of-scale")), "");
+    EXPECT_EQ(ids(with_comment(" tervox-check: disable=no-such-id")),
+              "kg-out-of-scale@6 unknown-directive@6 ");
+}
+
+// The manual lists every finding's id under FINDINGS, each once, and no id
+// that the catalog lacks.
+TEST(FindingCatalog, TheManualListsEveryIdAndNoOther) {
+    std::ifstream manual(std::filesystem::path(TERVOX_SOURCE) / "man/tervox-check.1.in");
+    std::string line;
+    bool in_findings = false;
+    std::vector<std::string> listed_ids;
+    std::string previous;
+    while (std::getline(manual, line)) {
+        if (line.rfind(".SH ", 0) == 0) {
+            in_findings = line == ".SH FINDINGS";
+        } else if (in_findings && previous == ".TP" && line.rfind(".B ", 0) == 0) {
+            listed_ids.push_back(line.substr(3));
+        }
+        previous = line;
+    }
+    std::vector<std::string> catalog;
+    for (const check::FindingKind& kind : check::FINDINGS) {
+        catalog.emplace_back(kind.name);
+    }
+    EXPECT_EQ(listed_ids, catalog);
+}
+
+} // namespace
