@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "check/catalog.hpp"
 
+#include <algorithm>
+
 namespace check {
 
 std::optional<FindingId> finding_named(std::string_view name) {
-    for (const FindingKind& kind : FINDINGS) {
-        if (kind.name == name) {
-            return kind.id;
-        }
-    }
-    return std::nullopt;
+    const auto* kind = std::find_if(FINDINGS.begin(), FINDINGS.end(),
+                                    [name](const FindingKind& k) { return k.name == name; });
+    return kind == FINDINGS.end() ? std::nullopt : std::optional<FindingId>(kind->id);
 }
 
 std::string_view level_word(Level level) {

@@ -165,13 +165,18 @@ std::string_view level_word(Level level);
 } // namespace check
 
 namespace check {
+
 // The table is indexed by FindingId: each row stands at its id's place.
-static_assert([] {
-    for (std::size_t k = 0; k < FINDINGS.size(); ++k) {
-        if (static_cast<std::size_t>(FINDINGS[k].id) != k) {
+constexpr bool in_id_order(const std::array<FindingKind, FINDINGS.size()>& table) {
+    std::size_t k = 0;
+    for (const FindingKind& kind : table) {
+        // cppcheck-suppress useStlAlgorithm
+        if (static_cast<std::size_t>(kind.id) != k++) {
             return false;
         }
     }
     return true;
-}());
+}
+static_assert(in_id_order(FINDINGS));
+
 } // namespace check

@@ -75,20 +75,32 @@ std::string shortest_decimal(float value) {
     constexpr int LOWEST_FIXED = -6;
     constexpr int HIGHEST_FIXED = 15;
     if (exponent < LOWEST_FIXED || exponent >= HIGHEST_FIXED) {
-        out += digits.substr(0, 1);
+        // Appended piece by piece: GCC 12 sees a false overlap in chains of +.
+        out += digits.front();
         if (digits.size() > 1) {
-            out += "." + digits.substr(1);
+            out += '.';
+            out.append(digits, 1);
         }
-        return out + "E" + std::to_string(exponent);
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
     }
     if (exponent < 0) {
-        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
     }
     const auto whole = static_cast<std::size_t>(exponent) + 1;
     if (digits.size() <= whole) {
-        return out + digits + std::string(whole - digits.size(), '0');
+        out += digits;
+        out.append(whole - digits.size(), '0');
+        return out;
     }
-    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+    out.append(digits, 0, whole);
+    out += '.';
+    out.append(digits, whole);
+    return out;
 }
 
 std::string printable(std::string_view bytes) {
@@ -128,7 +140,10 @@ std::string figure(double value, int digits) {
     }
     // 2.5e-06 -> 2.5E-6, as the values are shown
     const int exponent = std::atoi(out.c_str() + e + 1);
-    return out.substr(0, e) + "E" + std::to_string(exponent);
+    out.resize(e);
+    out += 'E';
+    out += std::to_string(exponent);
+    return out;
 }
 
 std::string quoted(std::string_view text) {

@@ -41,6 +41,7 @@ inline float& value_slot(RunData& data, std::size_t k) {
     if (k < PARTICULARS) {
         return *particulars[k];
     }
+    // cppcheck-suppress constVariable
     Station& station = station_in_file_order(data.stations, (k - PARTICULARS) % STATIONS);
     return k < PARTICULARS + STATIONS ? station.half_breadth : station.multiplier;
 }
