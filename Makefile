@@ -87,7 +87,7 @@ package:
 # runs when it is installed.
 lint: build
 	@if command -v clang-tidy >/dev/null 2>&1; then \
-		clang-tidy -p $(BUILD) --quiet $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp') \
+		clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp') \
 			&& echo "clang-tidy: clean"; \
 	else echo "clang-tidy: not installed"; fi
 	@if command -v cppcheck >/dev/null 2>&1; then \

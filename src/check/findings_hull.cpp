@@ -112,24 +112,30 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
                          figure(expected, 3) + " would fit the curve)");
         return;
     }
-    for (const Slip& slip : SLIPS) {
-        const double fitting = y * slip.factor;
+    const Slip* slip = nullptr;
+    for (const Slip& candidate : SLIPS) {
+        const double fitting = y * candidate.factor;
         if (fitting > expected / DIP && fitting < expected * DIP) {
-            findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
-                         "the half-breadth of station " + station + " is " +
-                             shortest_decimal(static_cast<float>(y)) + ", " + slip.size + " " +
-                             around + ": " + slip.cause + " (" +
-                             shortest_decimal(static_cast<float>(fitting)) + " would fit)",
-                         "check the half-breadth of station " + station +
-                             " against the offsets table");
-            return;
+            slip = &candidate;
+            break;
         }
+    }
+    const std::string hint =
+        "check the half-breadth of station " + station + " against the offsets table";
+    if (slip != nullptr) {
+        findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
+                     "the half-breadth of station " + station + " is " +
+                         shortest_decimal(static_cast<float>(y)) + ", " + slip->size + " " +
+                         around + ": " + slip->cause + " (" +
+                         shortest_decimal(static_cast<float>(y * slip->factor)) + " would fit)",
+                     hint);
+        return;
     }
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
                  "the half-breadth of station " + station + " is " +
                      shortest_decimal(static_cast<float>(y)) + ", far off the curve through " +
                      around + " (about " + figure(expected, 3) + " would fit)",
-                 "check the half-breadth of station " + station + " against the offsets table");
+                 hint);
 }
 
 // Is the run y[a..b] rising or falling throughout, within the unevenness?

@@ -146,7 +146,7 @@ public:
 private:
     void newline() {
         out_ += '\n';
-        out_.append(static_cast<std::size_t>(2 * depth_), ' ');
+        out_.append(2 * static_cast<std::size_t>(depth_), ' ');
     }
     void separate() {
         if (keyed_) {

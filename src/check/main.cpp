@@ -42,7 +42,8 @@ int check_one(const check::Options& options, const std::string& name, bool first
         return check::TROUBLE;
     }
     const check::FileCheck checked = check::check_file(file.bytes, *folder, options.settings);
-    const check::Checked view{label, folder_name, checked, check::exit_status_of(checked)};
+    const int status = check::exit_status_of(checked);
+    const check::Checked view{label, folder_name, checked, status};
     if (options.json) {
         check::append_json_file(out, view, first);
     } else {
@@ -55,7 +56,7 @@ int check_one(const check::Options& options, const std::string& name, bool first
     if (options.svg) {
         picture = check::waterplane_svg(view);
     }
-    return view.exit_status;
+    return status;
 }
 
 int run(const check::Options& options) {
