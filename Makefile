@@ -62,14 +62,16 @@ test-sanitize:
 		CMAKE_FLAGS="-DTERVOX_SANITIZE=ON $(CMAKE_FLAGS)"
 
 # Benchmarks: field writer and reader, record splitter; whole runs against
-# the floor program and /bin/true, and the system calls of each.
+# the floor program and /bin/true, and the system calls of each; tervox-check
+# on 10,000 files (files per second and peak memory of each output).
 bench:
-	@sh scripts/install-deps.sh tests
+	@sh scripts/install-deps.sh bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF -DTERVOX_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/field_bench
 	sh bench/whole-run.sh $(BUILD)-bench
 	sh bench/syscalls.sh $(BUILD)-bench
+	sh bench/checker.sh $(BUILD)-bench 10000
 
 # Installs bin/tervox, the manual page and the examples under PREFIX.
 install: programs
@@ -102,7 +104,7 @@ fuzz:
 	@sh scripts/install-deps.sh ci
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	for harness in convert records run; do \
+	for harness in convert records run predict; do \
 		mkdir -p $(BUILD)-fuzz/corpus/$$harness && \
 		$(BUILD)-fuzz/tests/fuzz/$${harness}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 $(BUILD)-fuzz/corpus/$$harness tests/fuzz/corpus/$$harness \

@@ -4,6 +4,7 @@
 # is already there. Targets:
 #   program   the programs alone (make run, make install)
 #   tests     and their tests (make test)
+#   bench     and the benchmarks (make bench)
 #   package   the Debian package (make package)
 #   windows   the Windows build and its tests under Wine (make test-windows)
 #   ci        all of these, and the fuzz, memcheck and analysis runs of CI
@@ -33,6 +34,12 @@ tests() {
     need /usr/include/gtest/gtest.h libgtest-dev
     need /usr/include/libxml2/libxml/parser.h libxml2-dev
 }
+bench() {
+    tests
+    need /usr/include/benchmark/benchmark.h libbenchmark-dev
+    need strace strace
+    need /usr/bin/time time
+}
 package() {
     program
     need dpkg-buildpackage dpkg-dev
@@ -56,6 +63,7 @@ windows() {
 case $target in
 program) program ;;
 tests) tests ;;
+bench) bench ;;
 package) package ;;
 windows) windows ;;
 ci)
@@ -72,7 +80,7 @@ ci)
         missing="$missing libclang-rt-dev"
     ;;
 *)
-    echo "usage: $0 [program|tests|package|windows|ci]" >&2
+    echo "usage: $0 [program|tests|bench|package|windows|ci]" >&2
     exit 2
     ;;
 esac

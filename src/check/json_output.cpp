@@ -6,6 +6,7 @@
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,17 @@ std::size_t utf8_sequence(std::string_view text) {
 void append_string(std::string& out, std::string_view text) {
     out += '"';
     while (!text.empty()) {
+        // Plain ASCII goes across as it stands, a run at a time.
+        const auto plain = std::find_if(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\';
+        });
+        const auto run = static_cast<std::size_t>(plain - text.begin());
+        out.append(text.data(), run);
+        text.remove_prefix(run);
+        if (text.empty()) {
+            break;
+        }
         const char c = text.front();
         const std::size_t length = utf8_sequence(text);
         if (length == 0) {
@@ -85,16 +97,19 @@ void append_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// The room a file's object takes, with a margin: it is some 16 KB.
+constexpr std::size_t FILE_OBJECT_ROOM = 32 * 1024;
+
 // Objects and arrays with their members on lines of their own, indented by
 // two blanks a level.
 class JsonWriter {
 public:
     JsonWriter(std::string& out, int depth) : out_(out), depth_(depth) {}
 
+    // A member's name: one of this writer's own, plain ASCII.
     JsonWriter& key(std::string_view name) {
         separate();
-        append_string(out_, name);
-        out_ += ": ";
+        out_.append(1, '"').append(name).append(COLON);
         keyed_ = true;
         return *this;
     }
@@ -144,23 +159,25 @@ public:
     }
 
 private:
-    void newline() {
-        out_ += '\n';
-        out_.append(2 * static_cast<std::size_t>(depth_), ' ');
-    }
-    void separate() {
+    static constexpr std::string_view COLON = "\": ";
+    // A comma, a line end and the blanks of the deepest level written, so
+    // that a separator is one append.
+    static constexpr std::string_view BREAK = ",\n                                        ";
+
+    void newline() { out_.append(BREAK.data() + 1, 1 + 2 * static_cast<std::size_t>(depth_)); }
+    // What goes before a member: nothing after its name, else a comma after
+    // the first member and a new line at the member's level.
+    std::string_view separator() {
         if (keyed_) {
             keyed_ = false;
-            return;
+            return {};
         }
-        if (!first_) {
-            out_ += ',';
-        }
-        if (depth_ > 0) {
-            newline();
-        }
+        const std::size_t comma = first_ ? 0 : 1;
+        const std::size_t line = depth_ > 0 ? 1 + 2 * static_cast<std::size_t>(depth_) : 0;
         first_ = false;
+        return BREAK.substr(1 - comma, comma + line);
     }
+    void separate() { out_ += separator(); }
 
     std::string& out_;
     int depth_;
@@ -291,6 +308,7 @@ std::string json_opening(std::string_view version) {
 
 void append_json_file(std::string& out, const Checked& checked, bool first) {
     const FileCheck& check = checked.check;
+    out.reserve(out.size() + FILE_OBJECT_ROOM);
     JsonWriter json(out, 2);
     if (!first) {
         out += ',';
