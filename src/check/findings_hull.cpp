@@ -321,8 +321,12 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
         }
         // Full breadths halve V / (A T) of any hull: the likely cause only
         // where nothing else fits.
-        if (causes.empty()) {
-            consider(Quantity::half_breadth, 0.5, prismatic(V, A / 2.0, T), "");
+        const double halved = prismatic(V, A / 2.0, T);
+        if (causes.empty() && halved >= FAIR_LOW && halved <= FAIR_HIGH) {
+            causes.push_back({Quantity::half_breadth,
+                              "full breadths given as half-breadths? (halved, they give V/(A T) " +
+                                  figure(halved, 2) + ")",
+                              halved});
         }
     }
     // The displacement's own slips first, as listed; then the others, the
@@ -362,14 +366,7 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
     if (!too_much && p >= TOO_LITTLE) {
         return;
     }
-    std::vector<Cause> causes = volume_causes(ship, too_much);
-    // Full breadths, named as such: the halved offsets' figure.
-    for (Cause& cause : causes) {
-        if (cause.at == Quantity::half_breadth) {
-            cause.text = "full breadths given as half-breadths? (halved, they give V/(A T) " +
-                         figure(cause.figure, 2) + ")";
-        }
-    }
+    const std::vector<Cause> causes = volume_causes(ship, too_much);
     // The value at fault, where every likely cause points at one; the
     // displacement, which the finding weighs, otherwise.
     const bool one_value =
