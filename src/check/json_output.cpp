@@ -98,7 +98,7 @@ void append_string(std::string& out, std::string_view text) {
 }
 
 // The room a file's object takes, with a margin: it is some 16 KB.
-constexpr std::size_t FILE_OBJECT_ROOM = 32 * 1024;
+constexpr std::size_t FILE_OBJECT_ROOM = std::size_t{32} * 1024;
 
 // Objects and arrays with their members on lines of their own, indented by
 // two blanks a level.
@@ -320,6 +320,7 @@ void append_json_file(std::string& out, const Checked& checked, bool first) {
     } else {
         json.key("folder").text(checked.folder);
     }
+    json.key("folder_assumed").boolean(checked.folder_assumed);
     json.key("lines").count(check.lines);
     json.key("values").open('[');
     for (const ValueRead& value : check.values) {
