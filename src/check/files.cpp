@@ -6,24 +6,30 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 namespace check {
 namespace {
 
-// The name tervox shows for `file` when run in the absolute folder
-// `directory`: the folder and the name, while that is shorter than
-// MAX_NAME_BYTES, otherwise the name as given.
-std::string shown_name(const std::string& directory, std::string_view file) {
-    std::string name = directory;
-    if (name.empty() || name.back() != std::filesystem::path::preferred_separator) {
-        name += static_cast<char>(std::filesystem::path::preferred_separator);
-    }
-    name += file;
-    return name.size() < recio::MAX_NAME_BYTES ? name : std::string(file);
+// Room for an absolute name, of a folder or of a file in it.
+constexpr std::size_t NAME_ROOM = 4096;
+
+// The absolute name of `file` in `directory` (of the folder itself for an
+// empty `file`), as a run there would make it; empty when the folder
+// cannot be found.
+std::string absolute_in(std::string_view directory, std::string_view file) {
+    std::string name(NAME_ROOM, '\0');
+    name.resize(recio::platform::absolute_name_in(directory, file, name.data(), name.size()));
+    return name;
+}
+
+// The name tervox shows for `file` when run in `directory`: its absolute
+// name while that is shorter than MAX_NAME_BYTES, otherwise the name as
+// given.
+std::string shown_name(std::string_view directory, std::string_view file) {
+    const std::string name = absolute_in(directory, file);
+    return !name.empty() && name.size() < recio::MAX_NAME_BYTES ? name : std::string(file);
 }
 
 // Opens a file as tervox's open does: the error a run would stop with and
@@ -69,8 +75,7 @@ FileBytes read_bytes(const std::string& name) {
             bytes.append(chunk, read.count);
         }
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) {
+    if (!absolute_in(name, "").empty()) {
         return {{}, "Is a directory"};
     }
     errno = 0;
@@ -87,33 +92,42 @@ FileBytes read_bytes(const std::string& name) {
 }
 
 Folder folder_of_standard_input() {
-    std::error_code error;
-    const std::string here = std::filesystem::current_path(error).string();
     Folder folder;
-    folder.data_name = shown_name(here, hydro::DATA_FILE_NAME);
-    folder.report_name = shown_name(here, hydro::REPORT_FILE_NAME);
+    folder.data_name = shown_name(".", hydro::DATA_FILE_NAME);
+    folder.report_name = shown_name(".", hydro::REPORT_FILE_NAME);
     folder.status_width = recio::platform::EXIT_STATUS_WIDTH;
     return folder;
 }
 
+NameInFolder split_name(const std::string& name) {
+    const std::size_t separator = name.find_last_of(recio::platform::NAME_SEPARATORS);
+    if (separator == std::string::npos) {
+        return {".", name};
+    }
+    // "/x" is the file x in the root folder.
+    return {name.substr(0, separator == 0 ? 1 : separator), name.substr(separator + 1)};
+}
+
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
-                                   std::string& absolute) {
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(directory, error);
-    if (error || !std::filesystem::is_directory(canonical, error)) {
+                                   std::string& absolute, FolderFiles files) {
+    absolute = absolute_in(directory, "");
+    if (absolute.empty()) {
         return std::nullopt;
     }
-    absolute = canonical.string();
     Folder folder;
-    folder.data_name = shown_name(absolute, hydro::DATA_FILE_NAME);
-    folder.report_name = shown_name(absolute, hydro::REPORT_FILE_NAME);
+    folder.data_name = shown_name(directory, hydro::DATA_FILE_NAME);
+    folder.report_name = shown_name(directory, hydro::REPORT_FILE_NAME);
     folder.status_width = recio::platform::EXIT_STATUS_WIDTH;
-    // The checked file stands in for tervox.dat, whatever its name.
-    const Probe data = probe((canonical / data_file).string());
+    if (files == FolderFiles::assumed_writable) {
+        return folder;
+    }
+    // The checked file stands in for tervox.dat, whatever its name. Each
+    // name is made right before its open, which goes by it.
+    const Probe data = probe(absolute_in(directory, data_file));
     folder.data_open_error = data.error;
     folder.data_system_line = data.system_line;
     if (!data.error) {
-        const Probe report = probe((canonical / hydro::REPORT_FILE_NAME).string());
+        const Probe report = probe(absolute_in(directory, hydro::REPORT_FILE_NAME));
         folder.report_open_error = report.error;
         folder.report_system_line = report.system_line;
         folder.report_read_only = report.read_only;

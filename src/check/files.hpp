@@ -7,6 +7,7 @@
 
 #include "check/check.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,12 +24,25 @@ FileBytes read_bytes(const std::string& name);
 // current directory, where both files open.
 Folder folder_of_standard_input();
 
+// A file name split into its folder ("." when it names none) and its name
+// within it, at the last separator of the platform's names.
+struct NameInFolder {
+    std::string directory;
+    std::string file;
+};
+NameInFolder split_name(const std::string& name);
+
+// How the files beside a data file are taken: as they are found, or as if
+// both opened and the report could be written (the data judged alone, as
+// where hull files are kept without a report beside each).
+enum class FolderFiles : std::uint8_t { probed, assumed_writable };
+
 // The files that a run in `directory` meets: `data_file` (the name within
 // it of the file checked, which tervox would read as tervox.dat) and
 // tervox.out beside it. Returns nullopt when the directory cannot be found;
 // `absolute` receives its absolute name.
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
-                                   std::string& absolute);
+                                   std::string& absolute, FolderFiles files = FolderFiles::probed);
 
 // Writes `bytes` to the file `name`; false when that fails.
 bool write_bytes(const std::string& name, const std::string& bytes);

@@ -44,9 +44,18 @@ bool write_access_denied(std::int32_t error);
 // `capacity` bytes (NUL included). Links are not resolved.
 std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity);
 
+// Writes the absolute name that absolute_name(name) gives in a run whose
+// current directory is `directory`, and a NUL, into `out` (with an empty
+// `name`, the folder's own absolute name); returns its length, or 0 when
+// the folder cannot be found or the name does not fit. The folder is named
+// as it would be as the current directory (on POSIX without links, as
+// getcwd names it), and a file may be opened by the name written. For the
+// checker, which predicts a run in a data file's folder without moving.
+std::size_t absolute_name_in(std::string_view directory, std::string_view name, char* out,
+                             std::size_t capacity);
+
 // Makes `path` the current directory, the one names are made absolute
-// against. Returns 0 or the error code. (tervox itself never moves; its
-// checker does, to predict a run in a data file's own folder.)
+// against. Returns 0 or the error code. (tervox itself never moves.)
 std::int32_t change_directory(const char* path);
 
 enum class FileKind : std::uint8_t { regular, pipe, other };
@@ -122,6 +131,9 @@ const char* environment_variable(const char* name);
 
 // How much of the status a process ends with its caller sees.
 extern const StatusWidth EXIT_STATUS_WIDTH;
+
+// The characters that separate a folder from a name in a file name.
+extern const std::string_view NAME_SEPARATORS;
 
 // --- Console events ------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cfenv>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +147,35 @@ std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity
     }
     if (length + name.size() >= capacity) {
         return 0;
+    }
+    std::memcpy(out + length, name.data(), name.size());
+    length += name.size();
+    out[length] = '\0';
+    return length;
+}
+
+std::size_t absolute_name_in(std::string_view directory, std::string_view name, char* out,
+                             std::size_t capacity) {
+    char given[PATH_MAX];
+    char folder[PATH_MAX];
+    if (directory.size() >= sizeof given) {
+        return 0;
+    }
+    std::memcpy(given, directory.data(), directory.size());
+    given[directory.size()] = '\0';
+    struct stat status {};
+    if (::realpath(given, folder) == nullptr || ::stat(folder, &status) != 0 ||
+        !S_ISDIR(status.st_mode)) {
+        return 0;
+    }
+    std::size_t length = std::strlen(folder);
+    const bool separator = !name.empty() && folder[length - 1] != '/';
+    if (length + (separator ? 1 : 0) + name.size() >= capacity) {
+        return 0;
+    }
+    std::memcpy(out, folder, length);
+    if (separator) {
+        out[length++] = '/';
     }
     std::memcpy(out + length, name.data(), name.size());
     length += name.size();
@@ -311,6 +341,7 @@ void wait_for_end() {
 }
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::low_byte;
+const std::string_view NAME_SEPARATORS = "/";
 
 void exit_process(std::uint32_t status) {
     ::_exit(static_cast<int>(shown_exit_status(status, EXIT_STATUS_WIDTH)));

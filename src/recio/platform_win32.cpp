@@ -124,17 +124,12 @@ bool write_access_denied(std::int32_t error) {
            static_cast<DWORD>(error) == ERROR_WRITE_PROTECT;
 }
 
-std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity) {
-    wchar_t given[WIDE_NAME_CAPACITY];
-    wchar_t full[WIDE_NAME_CAPACITY];
-    if (!to_wide(name, given, WIDE_NAME_CAPACITY)) {
-        return 0;
-    }
-    const DWORD length = ::GetFullPathNameW(given, WIDE_NAME_CAPACITY, full, nullptr);
-    if (length == 0 || length >= WIDE_NAME_CAPACITY) {
-        return 0;
-    }
-    // For showing only: a character the code page lacks becomes "?".
+namespace {
+
+// The absolute wide name `full` as shown (in the code page, a character it
+// lacks as "?"), remembered as the wide name to open for it.
+std::size_t shown_and_remembered(const wchar_t* full, DWORD length, char* out,
+                                 std::size_t capacity) {
     const int size =
         ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, full, static_cast<int>(length), out,
                               static_cast<int>(capacity - 1), nullptr, nullptr);
@@ -148,6 +143,61 @@ std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity
     std::memcpy(resolved.shown, out, static_cast<std::size_t>(size) + 1);
     std::wcscpy(resolved.wide, full);
     return static_cast<std::size_t>(size);
+}
+
+} // namespace
+
+std::size_t absolute_name(std::string_view name, char* out, std::size_t capacity) {
+    wchar_t given[WIDE_NAME_CAPACITY];
+    wchar_t full[WIDE_NAME_CAPACITY];
+    if (!to_wide(name, given, WIDE_NAME_CAPACITY)) {
+        return 0;
+    }
+    const DWORD length = ::GetFullPathNameW(given, WIDE_NAME_CAPACITY, full, nullptr);
+    if (length == 0 || length >= WIDE_NAME_CAPACITY) {
+        return 0;
+    }
+    // For showing only: a character the code page lacks becomes "?".
+    return shown_and_remembered(full, length, out, capacity);
+}
+
+std::size_t absolute_name_in(std::string_view directory, std::string_view name, char* out,
+                             std::size_t capacity) {
+    // The folder made absolute as SetCurrentDirectory would take it, and
+    // the name joined to it as GetFullPathName joins it to the current one.
+    wchar_t given[WIDE_NAME_CAPACITY];
+    wchar_t folder[WIDE_NAME_CAPACITY];
+    wchar_t full[WIDE_NAME_CAPACITY];
+    if (!to_wide(directory.empty() ? std::string_view(".") : directory, given,
+                 WIDE_NAME_CAPACITY)) {
+        return 0;
+    }
+    const DWORD folder_length = ::GetFullPathNameW(given, WIDE_NAME_CAPACITY, folder, nullptr);
+    if (folder_length == 0 || folder_length >= WIDE_NAME_CAPACITY) {
+        return 0;
+    }
+    const DWORD attributes = ::GetFileAttributesW(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return 0;
+    }
+    if (name.empty()) {
+        return shown_and_remembered(folder, folder_length, out, capacity);
+    }
+    wchar_t file[WIDE_NAME_CAPACITY];
+    if (!to_wide(name, file, WIDE_NAME_CAPACITY) ||
+        folder_length + 1 + std::wcslen(file) >= WIDE_NAME_CAPACITY) {
+        return 0;
+    }
+    std::wcscpy(given, folder);
+    if (folder[folder_length - 1] != L'\\') {
+        std::wcscat(given, L"\\");
+    }
+    std::wcscat(given, file);
+    const DWORD length = ::GetFullPathNameW(given, WIDE_NAME_CAPACITY, full, nullptr);
+    if (length == 0 || length >= WIDE_NAME_CAPACITY) {
+        return 0;
+    }
+    return shown_and_remembered(full, length, out, capacity);
 }
 
 std::int32_t change_directory(const char* path) {
@@ -285,6 +335,7 @@ void wait_for_end() {
 }
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
+const std::string_view NAME_SEPARATORS = "\\/";
 
 void exit_process(std::uint32_t status) {
     ::ExitProcess(status);

@@ -164,6 +164,7 @@ void wait_for_end() {
 }
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
+const std::string_view NAME_SEPARATORS = "/";
 
 void exit_process(std::uint32_t status) {
     throw memory_platform::RunEnded{status};
