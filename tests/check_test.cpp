@@ -321,6 +321,26 @@ TEST(CheckProgram, ExitStatusTellsWhatWasFound) {
     EXPECT_EQ(read_file(folder.report_path), OLD_REPORT); // the report is never touched
 }
 
+// --data-only judges the data alone: a folder without a report, or with a
+// read-only one, does not count, and the run's line says what was assumed.
+TEST(CheckProgram, DataOnlyAssumesAWritableReport) {
+    TempDir dir;
+    write_file(dir.file("hull.dat"), data_file(box_hull_data()));
+    write_file(dir.file("stops.dat"), with_record(62, "        1.5x"));
+    EXPECT_EQ(run_checker(dir.path(), {"hull.dat"}).exit_status, 2); // no tervox.out here
+    const ProgramResult result = run_checker(dir.path(), {"--data-only", "hull.dat"});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_output;
+    EXPECT_NE(result.standard_output.find(
+                  "  tervox, run in " + std::filesystem::canonical(dir.path()).string() +
+                  " (with a writable tervox.out assumed there): complete report, exit status 0\n"),
+              std::string::npos)
+        << result.standard_output;
+    // What the data itself stops on still counts.
+    EXPECT_EQ(run_checker(dir.path(), {"--data-only", "stops.dat"}).exit_status, 2);
+    const ProgramResult json = run_checker(dir.path(), {"--json", "--data-only", "hull.dat"});
+    EXPECT_EQ(nlohmann::json::parse(json.standard_output)["files"][0]["folder_assumed"], true);
+}
+
 TEST(CheckProgram, SaysInOneLineWhenAFileCannotBeRead) {
     const HullFolder folder(data_file(box_hull_data()));
     const ProgramResult result = run_checker(folder.dir.path(), {"missing.dat", "tervox.dat"});

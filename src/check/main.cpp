@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -25,10 +24,10 @@ int check_one(const check::Options& options, const std::string& name, bool first
         if (name == "-") {
             folder = check::folder_of_standard_input();
         } else {
-            const std::filesystem::path path(name);
-            folder = check::probe_folder(path.has_parent_path() ? path.parent_path().string()
-                                                                : std::string("."),
-                                         path.filename().string(), folder_name);
+            const check::NameInFolder place = check::split_name(name);
+            folder = check::probe_folder(place.directory, place.file, folder_name,
+                                         options.data_only ? check::FolderFiles::assumed_writable
+                                                           : check::FolderFiles::probed);
         }
     }
     std::string out;
@@ -43,7 +42,7 @@ int check_one(const check::Options& options, const std::string& name, bool first
     }
     const check::FileCheck checked = check::check_file(file.bytes, *folder, options.settings);
     const int status = check::exit_status_of(checked);
-    const check::Checked view{label, folder_name, checked, status};
+    const check::Checked view{label, folder_name, checked, status, options.data_only};
     if (options.json) {
         check::append_json_file(out, view, first);
     } else {

@@ -21,6 +21,8 @@ constexpr std::string_view USAGE =
     "\n"
     "  --json           write one JSON document for scripts instead of the text\n"
     "  -q, --brief      show only the run's line and the problems of each file\n"
+    "  --data-only      judge the data alone: predict the run as if tervox.out were\n"
+    "                   beside each file and could be written\n"
     "  --disable=ID[,ID]...\n"
     "                   report no finding of these ids (man tervox-check lists\n"
     "                   them; a value's comment may hold\n"
@@ -96,6 +98,8 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             return Answer{std::string(PROGRAM) + " " + std::string(version) + "\n", {}, CLEAN};
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--data-only") {
+            options.data_only = true;
         } else if (argument == "--brief" || argument == "-q") {
             options.brief = true;
         } else if (is_option(argument, "--svg") || is_option(argument, "--disable")) {

@@ -16,6 +16,7 @@ namespace check {
 struct Options {
     bool json = false;
     bool brief = false;
+    bool data_only = false; // the folder's files assumed to open and the report writable
     std::optional<std::string> svg;
     std::vector<std::string> files;
     CheckSettings settings;

@@ -17,7 +17,8 @@ struct Checked {
     std::string label;
     std::string folder;
     const FileCheck& check;
-    int exit_status = 0; // the checker's status for this file
+    int exit_status = 0;         // the checker's status for this file
+    bool folder_assumed = false; // its files assumed to open, not probed
 };
 
 // The table of the 50 values, the results as the report shows them, the

@@ -125,7 +125,8 @@ void append_results(std::string& out, const FileCheck& check) {
 
 void append_prediction(std::string& out, const Checked& checked, bool brief) {
     out += (brief ? checked.label + ": " : std::string("  ")) + "tervox, run " +
-           (checked.folder.empty() ? "on this data" : "in " + checked.folder) + ": " +
+           (checked.folder.empty() ? "on this data" : "in " + checked.folder) +
+           (checked.folder_assumed ? " (with a writable tervox.out assumed there)" : "") + ": " +
            run_summary(checked.check.prediction) + "\n";
     std::string_view lines = checked.check.prediction.standard_error;
     while (!lines.empty()) {
