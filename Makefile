@@ -10,7 +10,7 @@ PROGRAMS = tervox tervox-check
 
 PREFIX ?= /usr/local
 
-.PHONY: all programs build run test test-sanitize test-windows windows verify bench fuzz valgrind lint install package format clean
+.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist verify bench fuzz valgrind lint install package format clean
 
 all: build
 
@@ -51,6 +51,23 @@ windows:
 
 test-windows: windows
 	ctest --test-dir $(BUILD)-windows --output-on-failure
+
+# Release archives in $(BUILD)/dist, with SHA256SUMS beside them: the source
+# (tervox-VERSION.tar.gz, from the tracked files) and the Windows programs
+# (tervox-VERSION-windows-x86_64.zip). The same bytes from every build.
+dist:
+	@sh scripts/install-deps.sh program
+	sh scripts/dist.sh source $(BUILD)/dist
+
+dist-windows: windows
+	@sh scripts/install-deps.sh dist
+	sh scripts/dist.sh windows $(BUILD)-windows $(BUILD)/dist
+
+# The Windows archive unpacked and run under Wine; each archive and the
+# Debian package built twice in different folders and compared.
+test-dist: dist-windows
+	sh tests/dist_test.sh $(BUILD)/dist/tervox-*-windows-x86_64.zip $(BUILD)-windows
+	sh tests/reproducible_test.sh $(JOBS)
 
 # Every float through the report's fields (minutes, both cores).
 verify: build

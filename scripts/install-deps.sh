@@ -7,6 +7,7 @@
 #   bench     and the benchmarks (make bench)
 #   package   the Debian package (make package)
 #   windows   the Windows build and its tests under Wine (make test-windows)
+#   dist      the release archives and their tests (make dist-windows, test-dist)
 #   ci        all of these, and the fuzz, memcheck and analysis runs of CI
 # Without root, it installs through sudo; where there is no sudo either, it
 # names the missing packages and the command that installs them, and fails.
@@ -30,6 +31,8 @@ program() {
 tests() {
     program
     need setpriv util-linux
+    need git git
+    need pre-commit pre-commit
     need groff groff-base
     need /usr/include/gtest/gtest.h libgtest-dev
     need /usr/include/libxml2/libxml/parser.h libxml2-dev
@@ -60,16 +63,23 @@ windows() {
     need /usr/include/nlohmann/json.hpp nlohmann-json3-dev
     need /usr/share/i18n/locales/ja_JP locales # the tests' locales are made from these
 }
+dist() {
+    windows
+    package
+    need zip zip
+    need unzip unzip
+    need mandoc mandoc # HTML manuals
+}
 case $target in
 program) program ;;
 tests) tests ;;
 bench) bench ;;
 package) package ;;
 windows) windows ;;
+dist) dist ;;
 ci)
     tests
-    package
-    windows
+    dist
     need clang++ clang
     need valgrind valgrind
     need strace strace
@@ -80,7 +90,7 @@ ci)
         missing="$missing libclang-rt-dev"
     ;;
 *)
-    echo "usage: $0 [program|tests|bench|package|windows|ci]" >&2
+    echo "usage: $0 [program|tests|bench|package|windows|dist|ci]" >&2
     exit 2
     ;;
 esac
