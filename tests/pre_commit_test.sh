@@ -1,0 +1,73 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The project's pre-commit hook under Debian's pre-commit, in a repository of
+# hull folders without a tervox.out beside any file: a commit of a correct
+# hull passes, one of a mistaken hull is refused with the finding shown, and
+# the finding's id given in the hook's args lets it through.
+# Usage: tests/pre_commit_test.sh TERVOX_CHECK_DIR
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+programs=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export PATH="$programs:$PATH" PRE_COMMIT_HOME="$scratch/cache" HOME="$scratch"
+git config --global user.name tester
+git config --global user.email tester@example.invalid
+git config --global init.defaultBranch main
+
+# The hook's repository holds the project's hook definition, as it stands.
+mkdir "$scratch/hooks"
+cp "$root/.pre-commit-hooks.yaml" "$scratch/hooks/"
+git -C "$scratch/hooks" init -q
+git -C "$scratch/hooks" add .pre-commit-hooks.yaml
+git -C "$scratch/hooks" commit -q -m hooks
+rev=$(git -C "$scratch/hooks" rev-parse HEAD)
+
+hulls="$scratch/hulls"
+git init -q "$hulls"
+config() { # config [ARG]: the hook, with one argument for it when given
+    {
+        echo "repos:"
+        echo "  - repo: $scratch/hooks"
+        echo "    rev: $rev"
+        echo "    hooks:"
+        echo "      - id: tervox-check"
+        [ $# -eq 0 ] || echo "        args: [$1]"
+    } > "$hulls/.pre-commit-config.yaml"
+    git -C "$hulls" add .pre-commit-config.yaml
+}
+config
+(cd "$hulls" && pre-commit install >/dev/null)
+
+mkdir -p "$hulls/yacht" "$hulls/coaster"
+cp "$root/tests/hulls/correct/yacht.dat" "$hulls/yacht/tervox.dat"
+git -C "$hulls" add yacht/tervox.dat
+git -C "$hulls" commit -q -m "a correct hull" > "$scratch/log" 2>&1 || {
+    cat "$scratch/log"
+    echo "the commit of a correct hull was refused"
+    exit 1
+}
+echo "a correct hull is committed"
+
+cp "$root/tests/hulls/mistaken/kg-point-one-place-right.dat" "$hulls/coaster/tervox.dat"
+git -C "$hulls" add coaster/tervox.dat
+if git -C "$hulls" commit -q -m "a mistaken hull" > "$scratch/log" 2>&1; then
+    cat "$scratch/log"
+    echo "the commit of a mistaken hull went through"
+    exit 1
+fi
+grep -q 'coaster/tervox.dat:6:10: warning: KG 56 .*\[kg-out-of-scale\]' "$scratch/log" || {
+    cat "$scratch/log"
+    echo "the refusal does not show the finding at its line"
+    exit 1
+}
+[ "$(git -C "$hulls" rev-list --count HEAD)" -eq 1 ] || { echo "a commit was made"; exit 1; }
+echo "a mistaken hull is refused, with its finding shown"
+
+config --disable=kg-out-of-scale
+git -C "$hulls" commit -q -m "a model whose KG is meant" > "$scratch/log" 2>&1 || {
+    cat "$scratch/log"
+    echo "the hook's args do not switch the finding off"
+    exit 1
+}
+echo "an id given in the hook's args lets it through"
