@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The cores in a browser page: a WebAssembly module whose script puts a data
+// file's bytes, its name and the folder it stands for into the module's
+// memory, checks it, and takes back the views tervox-check writes (JSON,
+// text, the waterplane picture) and the report tervox would write, as bytes.
+// The page cannot see a folder: the run is predicted in a folder where
+// tervox.out exists and can be written, under the name the person gives.
+#include "check/check.hpp"
+#include "check/output.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// What the script writes before a check.
+enum Input : std::uint32_t { data_bytes, file_label, folder_name, input_count };
+// What a check leaves for the script.
+enum Output : std::uint32_t { json, text, picture, report, output_count };
+
+std::array<std::string, input_count> inputs;
+std::array<std::string, output_count> outputs;
+
+std::string report_bytes(const check::RunPrediction& prediction) {
+    std::string bytes;
+    for (const std::string& line : prediction.report_lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+extern "C" {
+
+// Room for `size` bytes of input `which`; returns where to write them.
+__attribute__((export_name("tervox_input"))) char* tervox_input(std::uint32_t which,
+                                                                std::uint32_t size) {
+    if (which >= input_count) {
+        return nullptr;
+    }
+    inputs[which].assign(size, '\0');
+    return inputs[which].data();
+}
+
+// Checks the data bytes as the file `file_label` in `folder_name`, predicting
+// tervox's run there on Windows (`windows` non-zero: its names and full
+// exit statuses) or on Linux. Returns tervox-check's exit status.
+__attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int32_t windows) {
+    const char separator = windows != 0 ? '\\' : '/';
+    const recio::StatusWidth width =
+        windows != 0 ? recio::StatusWidth::whole : recio::StatusWidth::low_byte;
+    const check::Folder folder = check::writable_folder(inputs[folder_name], separator, width);
+    const check::FileCheck checked = check::check_file(inputs[data_bytes], folder);
+    const int status = check::exit_status_of(checked);
+    const check::Checked view{inputs[file_label], inputs[folder_name], checked, status, true};
+    outputs[json] = check::json_opening(TERVOX_VERSION);
+    check::append_json_file(outputs[json], view, true);
+    outputs[json] += check::json_closing(status);
+    outputs[text].clear();
+    check::append_text(outputs[text], view, false);
+    outputs[picture] = check::waterplane_svg(view);
+    outputs[report] = report_bytes(checked.prediction);
+    return status;
+}
+
+// Where output `which` of the last check lies, and its size in bytes.
+__attribute__((export_name("tervox_output"))) const char* tervox_output(std::uint32_t which) {
+    return which < output_count ? outputs[which].data() : nullptr;
+}
+__attribute__((export_name("tervox_output_size"))) std::uint32_t
+tervox_output_size(std::uint32_t which) {
+    return which < output_count ? static_cast<std::uint32_t>(outputs[which].size()) : 0;
+}
+
+} // extern "C"
