@@ -10,7 +10,7 @@ PROGRAMS = tervox tervox-check
 
 PREFIX ?= /usr/local
 
-.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist verify bench fuzz valgrind lint install package format clean
+.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench fuzz valgrind lint install package format clean
 
 all: build
 
@@ -69,6 +69,31 @@ test-dist: dist-windows
 	sh tests/dist_test.sh $(BUILD)/dist/tervox-*-windows-x86_64.zip $(BUILD)-windows
 	sh tests/reproducible_test.sh $(JOBS)
 
+# The page: the cores as WebAssembly (clang, wasi-libc), the script bundled
+# with CodeMirror by esbuild from web/package-lock.json, the manuals as HTML;
+# a static folder, $(BUILD)/web, that any file server can serve.
+web:
+	@sh scripts/install-deps.sh web
+	cmake -S . -B $(BUILD)-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-wasm -j $(JOBS)
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	node web/build.mjs $(BUILD)/web $(BUILD)-wasm
+
+WEB_PORT ?= 8000
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD)/web
+
+# The page in headless Chromium against the native programs.
+test-web: web build
+	/usr/bin/python3 tests/web_test.py $(BUILD)/web $(BUILD)
+
+# The page's sizes and times: the module and the page gzipped, navigation to
+# the first check, a check after an edit.
+bench-web: web
+	/usr/bin/python3 bench/web_bench.py $(BUILD)/web
+
 # Every float through the report's fields (minutes, both cores).
 verify: build
 	ctest --test-dir $(BUILD) --verbose --label-regex exhaustive
@@ -102,11 +127,12 @@ package:
 	sh scripts/build-package.sh $(BUILD)/package
 
 # Static analysis of the program's sources: clang-tidy with .clang-tidy (on
-# the sources of this build, so not the Windows platform) and cppcheck; each
+# the sources of this build, so neither the Windows platform nor the page's
+# WebAssembly module, which their own builds compile) and cppcheck; each
 # runs when it is installed.
 lint: build
 	@if command -v clang-tidy >/dev/null 2>&1; then \
-		clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp') \
+		clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp' ':!src/web/*') \
 			&& echo "clang-tidy: clean"; \
 	else echo "clang-tidy: not installed"; fi
 	@if command -v cppcheck >/dev/null 2>&1; then \
@@ -140,4 +166,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-valgrind $(BUILD)-windows
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-wasm $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-valgrind $(BUILD)-windows

@@ -8,6 +8,7 @@
 #   package   the Debian package (make package)
 #   windows   the Windows build and its tests under Wine (make test-windows)
 #   dist      the release archives and their tests (make dist-windows, test-dist)
+#   web       the page and its tests in Chromium (make web, test-web, bench-web)
 #   ci        all of these, and the fuzz, memcheck and analysis runs of CI
 # Without root, it installs through sudo; where there is no sudo either, it
 # names the missing packages and the command that installs them, and fails.
@@ -70,6 +71,25 @@ dist() {
     need unzip unzip
     need mandoc mandoc # HTML manuals
 }
+web() {
+    need cmake cmake
+    need make make
+    need clang++-14 clang-14
+    need wasm-ld-14 lld-14
+    need /usr/lib/wasm32-wasi/libc.a wasi-libc
+    need /usr/lib/wasm32-wasi/libc++.a libc++-14-dev-wasm32
+    need /usr/lib/wasm32-wasi/libc++abi.a libc++abi-14-dev-wasm32
+    [ -n "$(ls /usr/lib/llvm-14/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a 2>/dev/null)" ] ||
+        missing="$missing libclang-rt-14-dev-wasm32"
+    need node nodejs
+    need npm npm
+    need mandoc mandoc
+    need python3 python3
+    need chromium chromium
+    need chromedriver chromium-driver
+    need /usr/lib/python3/dist-packages/selenium python3-selenium
+    need /usr/share/fonts/opentype/ipafont-gothic fonts-ipafont-gothic # the report's captions
+}
 case $target in
 program) program ;;
 tests) tests ;;
@@ -77,9 +97,11 @@ bench) bench ;;
 package) package ;;
 windows) windows ;;
 dist) dist ;;
+web) web ;;
 ci)
     tests
     dist
+    web
     need clang++ clang
     need valgrind valgrind
     need strace strace
@@ -90,7 +112,7 @@ ci)
         missing="$missing libclang-rt-dev"
     ;;
 *)
-    echo "usage: $0 [program|tests|bench|package|windows|dist|ci]" >&2
+    echo "usage: $0 [program|tests|bench|package|windows|dist|web|ci]" >&2
     exit 2
     ;;
 esac

@@ -68,8 +68,9 @@ TEST(ManualPage, DiagnosticsNameEveryError) {
 // Code, build files, scripts and manual pages, but not the data (examples,
 // fuzz corpora) whose bytes are fixed.
 bool is_source_file(const std::filesystem::path& path) {
-    static const std::array<std::string, 8> extensions{".cpp", ".hpp", ".cmake", ".sh",
-                                                       ".py",  ".in",  ".c",     ".txt"};
+    static const std::array<std::string, 13> extensions{".cpp", ".hpp",  ".cmake", ".sh", ".py",
+                                                        ".in",  ".c",    ".txt",   ".js", ".mjs",
+                                                        ".css", ".html", ".yaml"};
     const std::string extension = path.extension().string();
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
@@ -77,11 +78,15 @@ bool is_source_file(const std::filesystem::path& path) {
 TEST(Licence, EverySourceFileBeginsWithItsSpdxLine) {
     const std::filesystem::path root = TERVOX_SOURCE;
     std::vector<std::filesystem::path> files = {root / "Makefile", root / ".ci/run",
-                                                root / "debian/rules", root / ".clang-format"};
-    for (const char* folder : {"src", "tests", "bench", "tools", "scripts", "cmake", "man"}) {
+                                                root / "debian/rules", root / ".clang-format",
+                                                root / ".pre-commit-hooks.yaml"};
+    for (const char* folder :
+         {"src", "tests", "bench", "tools", "scripts", "cmake", "man", "web"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const std::string name = entry.path().string();
             if (entry.is_regular_file() && is_source_file(entry.path()) &&
-                entry.path().string().find("/corpus/") == std::string::npos) {
+                name.find("/corpus/") == std::string::npos &&
+                name.find("/node_modules/") == std::string::npos) {
                 files.push_back(entry.path());
             }
         }
@@ -94,9 +99,11 @@ TEST(Licence, EverySourceFileBeginsWithItsSpdxLine) {
         std::string second;
         std::getline(in, first);
         std::getline(in, second);
-        // A script's first line is its interpreter, a manual page's its preprocessor line.
+        // A script's first line is its interpreter, a manual page's its
+        // preprocessor line, a page's its document type.
         const bool named = first.find("SPDX-License-Identifier: MIT") != std::string::npos ||
-                           ((first.rfind("#!", 0) == 0 || first.rfind("'\\\"", 0) == 0) &&
+                           ((first.rfind("#!", 0) == 0 || first.rfind("'\\\"", 0) == 0 ||
+                             first.rfind("<!DOCTYPE", 0) == 0) &&
                             second.find("SPDX-License-Identifier: MIT") != std::string::npos);
         EXPECT_TRUE(named) << file;
     }

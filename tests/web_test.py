@@ -1,0 +1,234 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# The page in a real browser (Debian's headless Chromium, driven by
+# Selenium): for every example and every data file of the test corpus, the
+# downloaded check (JSON), picture and tervox.out are byte for byte what the
+# native programs give for the same file in a folder of the same name; an
+# edit in the editor updates the problems; a CR LF Shift_JIS file survives
+# an edit and a download unchanged but for the edit; the browser's console
+# holds no error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
+import functools
+import glob
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WEB, NATIVE = (os.path.abspath(path) for path in sys.argv[1:3])
+CHECKER = os.path.join(NATIVE, "src", "tervox-check")
+TERVOX = os.path.join(NATIVE, "src", "tervox")
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL:", what)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(downloads):
+    options = Options()
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--window-size=1400,1800"]:
+        options.add_argument(argument)
+    options.binary_location = "/usr/bin/chromium"
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def hook(driver, name):
+    return driver.find_element(By.CSS_SELECTOR, f'[data-test="{name}"]')
+
+
+def checks(driver):
+    return int(driver.execute_script("return document.body.dataset.checks || '0'"))
+
+
+def wait_for_check(driver, before, seconds=20):
+    deadline = time.time() + seconds
+    while checks(driver) <= before:
+        if time.time() > deadline:
+            raise TimeoutError("the page showed no check")
+        time.sleep(0.02)
+    time.sleep(0.05)  # the views of that check are written in the same task
+
+
+def downloaded(downloads, name, seconds=20):
+    path = os.path.join(downloads, name)
+    deadline = time.time() + seconds
+    while not os.path.exists(path) or glob.glob(os.path.join(downloads, "*.crdownload")):
+        if time.time() > deadline:
+            raise TimeoutError(f"no download {name}")
+        time.sleep(0.02)
+    with open(path, "rb") as f:
+        data = f.read()
+    os.remove(path)
+    return data
+
+
+def run(arguments, cwd):
+    return subprocess.run(arguments, cwd=cwd, capture_output=True)
+
+
+def console_errors(driver):
+    return [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+
+def data_files():
+    files = sorted(glob.glob(os.path.join(ROOT, "examples", "*", "tervox.dat")))
+    files += sorted(glob.glob(os.path.join(ROOT, "tests", "fuzz", "corpus", "run", "*")))
+    files += sorted(glob.glob(os.path.join(ROOT, "tests", "hulls", "*", "*.dat")))
+    return files
+
+
+def compare_file(driver, scratch, downloads, index, source):
+    label = os.path.basename(source)
+    folder = os.path.join(scratch, "files", str(index))
+    os.makedirs(folder)
+    path = os.path.join(folder, label)
+    shutil.copyfile(source, path)
+    what = os.path.relpath(source, ROOT)
+
+    folder_input = driver.find_element(By.ID, "folder")
+    folder_input.clear()
+    folder_input.send_keys(folder + Keys.TAB)
+    before = checks(driver)
+    hook(driver, "file-input").send_keys(path)
+    wait_for_check(driver, before)
+
+    hook(driver, "json-download").click()
+    page_json = downloaded(downloads, label + ".json")
+    native_json = run([CHECKER, "--json", "--data-only", label], folder).stdout
+    if page_json != native_json:
+        fail(f"{what}: the page's JSON differs from tervox-check --json")
+
+    hook(driver, "picture-download").click()
+    page_picture = downloaded(downloads, label + ".svg")
+    run([CHECKER, "--data-only", "--svg=native.svg", label], folder)
+    with open(os.path.join(folder, "native.svg"), "rb") as f:
+        if page_picture != f.read():
+            fail(f"{what}: the page's picture differs from tervox-check --svg")
+
+    # tervox itself, on the file as its tervox.dat beside an empty report.
+    run_folder = os.path.join(folder, "run")
+    os.makedirs(run_folder)
+    shutil.copyfile(source, os.path.join(run_folder, "tervox.dat"))
+    open(os.path.join(run_folder, "tervox.out"), "wb").close()
+    status = run([TERVOX], run_folder).returncode
+    button = hook(driver, "report-download")
+    if status == 0:
+        if not button.is_enabled():
+            fail(f"{what}: tervox writes a report, the page offers none")
+            return
+        button.click()
+        with open(os.path.join(run_folder, "tervox.out"), "rb") as f:
+            if downloaded(downloads, "tervox.out") != f.read():
+                fail(f"{what}: the page's tervox.out differs from tervox's")
+    elif button.is_enabled():
+        fail(f"{what}: tervox stops with {status}, the page offers a report")
+
+
+def go_to_line(driver, line):
+    editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
+    editor.click()
+    editor.send_keys(Keys.CONTROL + Keys.HOME)
+    for _ in range(line - 1):
+        editor.send_keys(Keys.DOWN)
+    editor.send_keys(Keys.END)
+    return editor
+
+
+def edit_updates_problems(driver):
+    source = os.path.join(ROOT, "tests", "hulls", "mistaken", "kg-point-one-place-right.dat")
+    before = checks(driver)
+    hook(driver, "file-input").send_keys(source)
+    wait_for_check(driver, before)
+    if "[kg-out-of-scale]" not in hook(driver, "problems").text:
+        fail("the mistaken KG is not among the problems")
+    if "6:10" not in hook(driver, "problems").text:
+        fail("the KG's problem is not shown at 6:10")
+    editor = go_to_line(driver, 6)
+    before = checks(driver)
+    editor.send_keys(Keys.BACKSPACE * 3 + "5.6")
+    wait_for_check(driver, before)
+    if "[kg-out-of-scale]" in hook(driver, "problems").text:
+        fail("an edit that mends KG leaves its problem shown")
+
+
+def crlf_shift_jis_survives_an_edit(driver, downloads):
+    source = os.path.join(ROOT, "examples", "naval-architect", "tervox.dat")
+    with open(source, "rb") as f:
+        original = f.read()
+    before = checks(driver)
+    hook(driver, "file-input").send_keys(source)
+    wait_for_check(driver, before)
+    editor = go_to_line(driver, 6)
+    before = checks(driver)
+    editor.send_keys(Keys.BACKSPACE * 2 + "90")
+    wait_for_check(driver, before)
+    hook(driver, "data-download").click()
+    lines = original.split(b"\r\n")
+    if lines[5] != b"        3.80":
+        fail(f"line 6 of the example is {lines[5]!r}")
+    lines[5] = b"        3.90"
+    if downloaded(downloads, "tervox.dat") != b"\r\n".join(lines):
+        fail("the edited CR LF Shift_JIS file did not come back as it was but for the edit")
+
+
+def main():
+    scratch = tempfile.mkdtemp()
+    downloads = os.path.join(scratch, "downloads")
+    os.makedirs(downloads)
+    server = serve(WEB)
+    driver = browser(downloads)
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        driver.find_element(By.ID, "platform").send_keys("Linux")
+        files = data_files()
+        for index, source in enumerate(files):
+            compare_file(driver, scratch, downloads, index, source)
+        print(f"{len(files)} files: the page's JSON, picture and report compared with the programs'")
+        edit_updates_problems(driver)
+        crlf_shift_jis_survives_an_edit(driver, downloads)
+        print("an edit updates the problems; a CR LF Shift_JIS file survives an edit")
+        for message in console_errors(driver):
+            fail(f"the browser's console: {message}")
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(scratch)
+    if failures:
+        print(f"{len(failures)} failures")
+        sys.exit(1)
+
+
+main()

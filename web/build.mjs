@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Builds the page into OUT: the script and the worker bundled by esbuild
+// (CodeMirror with them), the cores' module, the HTML and style, the
+// manuals as HTML (mandoc) and the examples. Nothing is fetched from
+// anywhere at run time. Usage: node web/build.mjs OUT WASM_BUILD_DIR
+import * as esbuild from "esbuild";
+import { execFileSync } from "node:child_process";
+import { cpSync, mkdirSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, "..");
+const [out, wasmBuild] = process.argv.slice(2).map((path) => resolve(path));
+
+rmSync(out, { recursive: true, force: true });
+mkdirSync(join(out, "man"), { recursive: true });
+await esbuild.build({
+    entryPoints: [join(here, "src/main.js"), join(here, "src/worker.js")],
+    bundle: true,
+    minify: true,
+    format: "esm",
+    target: "es2020",
+    outdir: out,
+    legalComments: "linked",
+});
+for (const file of ["index.html", "style.css", "favicon.svg"]) {
+    cpSync(join(here, file), join(out, file));
+}
+cpSync(join(wasmBuild, "src/tervox.wasm"), join(out, "tervox.wasm"));
+for (const page of ["tervox", "tervox-check"]) {
+    const html = execFileSync("mandoc", ["-T", "html", join(wasmBuild, "man", `${page}.1`)]);
+    writeFileSync(join(out, "man", `${page}.html`), html);
+}
+const examples = readdirSync(join(root, "examples")).sort();
+for (const name of examples) {
+    mkdirSync(join(out, "examples", name), { recursive: true });
+    cpSync(join(root, "examples", name, "tervox.dat"), join(out, "examples", name, "tervox.dat"));
+}
+writeFileSync(join(out, "examples", "index.json"), JSON.stringify(examples));
+console.log(out);

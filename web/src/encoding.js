@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// A data file's text as its bytes: decoded for the editor, and encoded back
+// after an edit as the file was (its code page, its line ends). Browsers
+// decode Shift_JIS but cannot encode it: the encoder is the decoder's table
+// turned round. A line that was not edited keeps its own bytes, so that
+// bytes which are not valid text, or a character with two codes, survive.
+
+const NEWLINE = 0x0a;
+const RETURN = 0x0d;
+
+// The encoding and line end of a file's bytes.
+export function describe(bytes) {
+    let utf8 = true;
+    try {
+        new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch {
+        utf8 = false;
+    }
+    let crlf = 0;
+    let lf = 0;
+    for (let i = 0; i < bytes.length; ++i) {
+        if (bytes[i] === NEWLINE) {
+            if (i > 0 && bytes[i - 1] === RETURN) {
+                ++crlf;
+            } else {
+                ++lf;
+            }
+        }
+    }
+    return { encoding: utf8 ? "utf-8" : "shift_jis", lineEnd: crlf > lf ? "\r\n" : "\n" };
+}
+
+// The file's lines: each line's text and its bytes (without the line end).
+export function splitLines(bytes, encoding) {
+    const decoder = new TextDecoder(encoding);
+    const lines = [];
+    let start = 0;
+    for (let i = 0; i <= bytes.length; ++i) {
+        if (i === bytes.length || bytes[i] === NEWLINE) {
+            let end = i;
+            if (i < bytes.length && end > start && bytes[end - 1] === RETURN) {
+                --end;
+            }
+            const raw = bytes.subarray(start, end);
+            lines.push({ text: decoder.decode(raw), bytes: raw });
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+let shiftJisCodes = null;
+
+// Each character's Shift_JIS bytes, from the decoder: single bytes, then
+// the two-byte codes, the first code of a character kept.
+function shiftJisTable() {
+    if (shiftJisCodes) {
+        return shiftJisCodes;
+    }
+    shiftJisCodes = new Map();
+    const decoder = new TextDecoder("shift_jis", { fatal: true });
+    const add = (codes) => {
+        try {
+            const text = decoder.decode(Uint8Array.from(codes));
+            if (text.length >= 1 && !shiftJisCodes.has(text)) {
+                shiftJisCodes.set(text, codes);
+            }
+        } catch {
+            // not a character
+        }
+    };
+    for (let b = 0; b < 0x100; ++b) {
+        add([b]);
+    }
+    for (let lead = 0x81; lead <= 0xfc; ++lead) {
+        if (lead > 0x9f && lead < 0xe0) {
+            continue;
+        }
+        for (let trail = 0x40; trail <= 0xfc; ++trail) {
+            if (trail !== 0x7f) {
+                add([lead, trail]);
+            }
+        }
+    }
+    return shiftJisCodes;
+}
+
+// A line's text in the encoding; the characters that have no code there.
+function encodeLine(text, encoding, missing) {
+    if (encoding === "utf-8") {
+        if (text.includes("\ufffd")) {
+            missing.push("\ufffd");
+        }
+        return Array.from(new TextEncoder().encode(text));
+    }
+    const table = shiftJisTable();
+    const out = [];
+    for (const character of text) {
+        const codes = table.get(character);
+        if (codes && character !== "\ufffd") {
+            out.push(...codes);
+        } else {
+            missing.push(character);
+            out.push(0x3f);
+        }
+    }
+    return out;
+}
+
+// The edited lines as bytes, in the file's encoding and with its line ends;
+// an unedited line keeps its original bytes. `missing` receives
+// {line, character} for every character the encoding cannot hold.
+export function encodeLines(texts, original, encoding, lineEnd) {
+    // Original bytes by text, where every line of that text had the same.
+    const kept = new Map();
+    const ambiguous = new Set();
+    for (const line of original) {
+        const known = kept.get(line.text);
+        if (known && !sameBytes(known, line.bytes)) {
+            ambiguous.add(line.text);
+        } else if (!known) {
+            kept.set(line.text, line.bytes);
+        }
+    }
+    const end = Array.from(new TextEncoder().encode(lineEnd));
+    const out = [];
+    const missing = [];
+    texts.forEach((text, index) => {
+        if (index > 0) {
+            out.push(...end);
+        }
+        const same =
+            index < original.length && original[index].text === text
+                ? original[index].bytes
+                : ambiguous.has(text)
+                  ? null
+                  : kept.get(text);
+        if (same) {
+            out.push(...same);
+            return;
+        }
+        const lacking = [];
+        out.push(...encodeLine(text, encoding, lacking));
+        for (const character of lacking) {
+            missing.push({ line: index + 1, character });
+        }
+    });
+    return { bytes: Uint8Array.from(out), missing };
+}
+
+function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+}

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The checking, off the page's thread: the cores' WebAssembly module on a
+// data file's bytes. A message {bytes, label, folder, windows} is answered
+// with tervox-check's exit status and the bytes of its JSON, text and
+// picture, and of the report tervox would write.
+
+// The module was built for WASI; it writes nothing, so its few imports
+// (closing, seeking and writing C streams) do nothing.
+const WASI = {
+    fd_close: () => 0,
+    fd_seek: () => 0,
+    fd_write: () => 0,
+};
+
+const INPUT = { data: 0, label: 1, folder: 2 };
+const OUTPUT = { json: 0, text: 1, picture: 2, report: 3 };
+
+const ready = WebAssembly.instantiateStreaming(fetch("tervox.wasm"), {
+    wasi_snapshot_preview1: WASI,
+}).then(({ instance }) => {
+    instance.exports._initialize();
+    return instance.exports;
+});
+
+const encoder = new TextEncoder();
+
+function put(core, which, bytes) {
+    const at = core.tervox_input(which, bytes.length);
+    new Uint8Array(core.memory.buffer, at, bytes.length).set(bytes);
+}
+
+function take(core, which) {
+    const at = core.tervox_output(which);
+    const size = core.tervox_output_size(which);
+    return new Uint8Array(core.memory.buffer, at, size).slice();
+}
+
+self.onmessage = async (event) => {
+    const { id, bytes, label, folder, windows } = event.data;
+    try {
+        const core = await ready;
+        const started = performance.now();
+        put(core, INPUT.data, bytes);
+        put(core, INPUT.label, encoder.encode(label));
+        put(core, INPUT.folder, encoder.encode(folder));
+        const status = core.tervox_check(windows ? 1 : 0);
+        const result = {
+            id,
+            status,
+            json: take(core, OUTPUT.json),
+            text: take(core, OUTPUT.text),
+            picture: take(core, OUTPUT.picture),
+            report: take(core, OUTPUT.report),
+            milliseconds: performance.now() - started,
+        };
+        self.postMessage(result, [
+            result.json.buffer,
+            result.text.buffer,
+            result.picture.buffer,
+            result.report.buffer,
+        ]);
+    } catch (error) {
+        self.postMessage({ id, failure: String(error) });
+    }
+};
