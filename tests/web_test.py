@@ -5,8 +5,8 @@
 # downloaded check (JSON), picture and tervox.out are byte for byte what the
 # native programs give for the same file in a folder of the same name; an
 # edit in the editor updates the problems; a CR LF Shift_JIS file survives
-# an edit and a download unchanged but for the edit; the browser's console
-# holds no error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
+# an edit and a download unchanged but for the edit; a big file and an
+# image get a clear message; the browser's console holds no error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
 import functools
 import glob
 import http.server
@@ -204,6 +204,24 @@ def crlf_shift_jis_survives_an_edit(driver, downloads):
         fail("the edited CR LF Shift_JIS file did not come back as it was but for the edit")
 
 
+def big_and_binary_files_are_refused(driver, scratch):
+    big = os.path.join(scratch, "big.dat")
+    with open(big, "wb") as f:
+        f.write(b"       1.0\n" * (5 * 1024 * 1024 // 11 + 1))
+    before = checks(driver)
+    for path, words in [(big, "MB"), (os.path.join(ROOT, "docs", "web-page.png"), "NUL")]:
+        hook(driver, "file-input").send_keys(path)
+        deadline = time.time() + 10
+        message = driver.find_element(By.ID, "message")
+        while words not in message.text and time.time() < deadline:
+            time.sleep(0.02)
+        if words not in message.text:
+            fail(f"{os.path.basename(path)}: no clear message ({message.text!r})")
+    # The page still answers: a good file is checked at once after them.
+    hook(driver, "file-input").send_keys(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"))
+    wait_for_check(driver, before)
+
+
 def main():
     scratch = tempfile.mkdtemp()
     downloads = os.path.join(scratch, "downloads")
@@ -220,6 +238,8 @@ def main():
         edit_updates_problems(driver)
         crlf_shift_jis_survives_an_edit(driver, downloads)
         print("an edit updates the problems; a CR LF Shift_JIS file survives an edit")
+        big_and_binary_files_are_refused(driver, scratch)
+        print("a 5 MB file and an image get a clear message, and the page goes on")
         for message in console_errors(driver):
             fail(f"the browser's console: {message}")
     finally:
