@@ -203,6 +203,20 @@ def crlf_shift_jis_survives_an_edit(driver, downloads):
     if downloaded(downloads, "tervox.dat") != b"\r\n".join(lines):
         fail("the edited CR LF Shift_JIS file did not come back as it was but for the edit")
 
+    # A character Shift_JIS has no code for is named, and the file is not
+    # written until it is changed.
+    editor = go_to_line(driver, 1)
+    before = checks(driver)
+    editor.send_keys("\u20ac")
+    wait_for_check(driver, before)
+    note = driver.find_element(By.ID, "encoding-note").text
+    if "line 1" not in note or "\u20ac" not in note:
+        fail(f"a character Shift_JIS cannot hold is not named: {note!r}")
+    hook(driver, "data-download").click()
+    time.sleep(1)
+    if os.path.exists(os.path.join(downloads, "tervox.dat")):
+        fail("a file with a character Shift_JIS cannot hold was downloaded")
+
 
 def big_and_binary_files_are_refused(driver, scratch):
     big = os.path.join(scratch, "big.dat")
