@@ -364,16 +364,19 @@ byId("folder").addEventListener("change", () => {
 
 byId("platform").value = localStorage.getItem("tervox.platform") ?? defaultPlatform();
 restoreFolder();
+// index.html?example=NAME opens that example at once, while the list of
+// examples comes.
+const asked = new URLSearchParams(location.search).get("example");
+if (asked) {
+    openExample(asked);
+}
 fetch("examples/index.json")
     .then((response) => response.json())
     .then((names) => {
         for (const name of names) {
             byId("example").append(element("option", name, { value: name }));
         }
-        // index.html?example=NAME opens that example at once.
-        const asked = new URLSearchParams(location.search).get("example");
-        if (asked && names.includes(asked)) {
+        if (names.includes(asked)) {
             byId("example").value = asked;
-            openExample(asked);
         }
     });
