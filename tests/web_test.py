@@ -176,6 +176,13 @@ def edit_updates_problems(driver):
         fail("the mistaken KG is not among the problems")
     if "6:10" not in hook(driver, "problems").text:
         fail("the KG's problem is not shown at 6:10")
+    # An entry, reached and pressed with the keyboard, puts the cursor on
+    # the value at fault.
+    entry = hook(driver, "problems").find_element(By.TAG_NAME, "button")
+    entry.send_keys(Keys.ENTER)
+    active = driver.find_element(By.CSS_SELECTOR, ".cm-activeLine").text
+    if active != "         56.":
+        fail(f"the problem's entry moved the cursor to {active!r}, not to line 6")
     editor = go_to_line(driver, 6)
     before = checks(driver)
     editor.send_keys(Keys.BACKSPACE * 3 + "5.6")
