@@ -15,13 +15,6 @@ const WASI = {
 const INPUT = { data: 0, label: 1, folder: 2 };
 const OUTPUT = { json: 0, text: 1, picture: 2, report: 3 };
 
-const ready = WebAssembly.instantiateStreaming(fetch("tervox.wasm"), {
-    wasi_snapshot_preview1: WASI,
-}).then(({ instance }) => {
-    instance.exports._initialize();
-    return instance.exports;
-});
-
 const encoder = new TextEncoder();
 
 function put(core, which, bytes) {
@@ -34,6 +27,18 @@ function take(core, which) {
     const size = core.tervox_output_size(which);
     return new Uint8Array(core.memory.buffer, at, size).slice();
 }
+
+const ready = WebAssembly.instantiateStreaming(fetch("tervox.wasm"), {
+    wasi_snapshot_preview1: WASI,
+}).then(({ instance }) => {
+    const core = instance.exports;
+    core._initialize();
+    // A first check of the box hull's size while the page fetches its file:
+    // the engine compiles the module's functions on their first call.
+    put(core, INPUT.data, encoder.encode("       1.0\n".repeat(102)));
+    core.tervox_check(0);
+    return core;
+});
 
 self.onmessage = async (event) => {
     const { id, bytes, label, folder, windows } = event.data;
