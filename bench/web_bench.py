@@ -5,30 +5,20 @@
 # example opened by the page's address), median of 20 loads; and the time
 # of a check inside the worker after an edit, median of 50 edits.
 # Usage: bench/web_bench.py WEB_DIR
-import functools
 import gzip
-import http.server
 import os
 import statistics
 import sys
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+from web_browser import chromium, serve  # noqa: E402
+
 WEB = os.path.abspath(sys.argv[1])
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
 
 
 def gzipped(name):
@@ -51,16 +41,8 @@ def main():
     print(f"module gzipped: {module / 1024:.1f} KB (budget 200 KB)")
     print(f"page gzipped (module, script, worker, style, HTML): {page / 1024:.1f} KB (budget 350 KB)")
 
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=WEB))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    options = Options()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync"]:
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    server = serve(WEB)
+    driver = chromium()
     try:
         address = f"http://127.0.0.1:{server.server_address[1]}/index.html?example=naval-architect"
         firsts = []

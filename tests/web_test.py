@@ -7,22 +7,19 @@
 # edit in the editor updates the problems; a CR LF Shift_JIS file survives
 # an edit and a download unchanged but for the edit; a big file and an
 # image get a clear message; the browser's console holds no error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
-import functools
 import glob
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from web_browser import chromium, serve  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB, NATIVE = (os.path.abspath(path) for path in sys.argv[1:3])
@@ -34,35 +31,6 @@ failures = []
 def fail(what):
     failures.append(what)
     print("FAIL:", what)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def browser(downloads):
-    options = Options()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=1400,1800"]:
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": downloads})
-    return driver
 
 
 def hook(driver, name):
@@ -248,7 +216,7 @@ def main():
     downloads = os.path.join(scratch, "downloads")
     os.makedirs(downloads)
     server = serve(WEB)
-    driver = browser(downloads)
+    driver = chromium(downloads)
     try:
         driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
         driver.find_element(By.ID, "platform").send_keys("Linux")
