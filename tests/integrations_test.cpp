@@ -5,6 +5,7 @@
 // fields it captures are the finding's own, as the JSON output gives them.
 #include "check/catalog.hpp"
 #include "support/program.hpp"
+#include "support/temp_dir.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +22,7 @@ namespace {
 using testing_support::ProgramResult;
 using testing_support::run_program;
 using testing_support::RunOptions;
+using testing_support::TempDir;
 
 const std::filesystem::path SOURCE = TERVOX_SOURCE;
 
@@ -68,30 +70,37 @@ std::vector<Pattern> vscode_patterns() {
     return patterns;
 }
 
-// The checker on every hull of the collection, where no tervox.out is
-// beside them (so that findings of the file as a whole are there too):
-// its text and its JSON.
+// The checker on every hull of the collection, copied where no tervox.out
+// is beside them (so that findings of the file as a whole are there too):
+// its text and its JSON. The copies are the test's own: the checker opens
+// each file as tervox does, with its lock, and another test's checker on
+// the same files at the same moment would make it a file held by another
+// program.
 struct Output {
     std::vector<std::string> files;
     std::string text;
     nlohmann::json json;
 };
 
-Output checker_output() {
+Output checker_output(const TempDir& scratch) {
     Output output;
     for (const char* set : {"correct", "mistaken"}) {
+        const std::filesystem::path folder = std::filesystem::path(scratch.path()) / set;
+        std::filesystem::create_directory(folder);
         for (const auto& entry :
              std::filesystem::directory_iterator(SOURCE / "tests/hulls" / set)) {
-            output.files.push_back(entry.path().string());
+            const std::filesystem::path copy = folder / entry.path().filename();
+            std::filesystem::copy_file(entry.path(), copy);
+            output.files.push_back(copy.string());
         }
     }
     std::sort(output.files.begin(), output.files.end());
     RunOptions options;
     options.program = TERVOX_CHECK_PROGRAM;
     options.arguments = output.files;
-    const ProgramResult text = run_program(SOURCE.string(), options);
+    const ProgramResult text = run_program(scratch.path(), options);
     options.arguments.insert(options.arguments.begin(), "--json");
-    const ProgramResult json = run_program(SOURCE.string(), options);
+    const ProgramResult json = run_program(scratch.path(), options);
     EXPECT_EQ(text.exit_status, 2);
     output.text = text.standard_output;
     output.json = nlohmann::json::parse(json.standard_output);
@@ -99,7 +108,8 @@ Output checker_output() {
 }
 
 void holds_every_finding(const std::vector<Pattern>& patterns) {
-    const Output output = checker_output();
+    const TempDir scratch;
+    const Output output = checker_output(scratch);
     // The findings as JSON lists them, in the text's order.
     struct Expected {
         std::string file, severity, message, id;

@@ -14,6 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 DEB_BUILD_OPTIONS="parallel=$(nproc)" make -C "$root" package BUILD="$build" \
     >"$scratch/build.log" 2>&1 || {
+    # The failing tests' own words first, then how the build ended.
+    grep -B 3 -A 25 ': Failure$' "$scratch/build.log" | head -n 200 || true
     tail -50 "$scratch/build.log"
     exit 1
 }
