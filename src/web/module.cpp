@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The cores in a browser page: a WebAssembly module whose script puts a data
 // file's bytes, its name and the folder it stands for into the module's
-// memory, checks it, and takes back the views tervox-check writes (JSON,
-// text, the waterplane picture) and the report tervox would write, as bytes.
+// memory, checks it, and takes back tervox-check's JSON and waterplane
+// picture and the report tervox would write, as bytes.
 // The page cannot see a folder: the run is predicted in a folder where
 // tervox.out exists and can be written, under the name the person gives.
 #include "check/check.hpp"
@@ -18,7 +18,7 @@ namespace {
 // What the script writes before a check.
 enum Input : std::uint32_t { data_bytes, file_label, folder_name, input_count };
 // What a check leaves for the script.
-enum Output : std::uint32_t { json, text, picture, report, output_count };
+enum Output : std::uint32_t { json, picture, report, output_count };
 
 std::array<std::string, input_count> inputs;
 std::array<std::string, output_count> outputs;
@@ -60,8 +60,6 @@ __attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int3
     outputs[json] = check::json_opening(TERVOX_VERSION);
     check::append_json_file(outputs[json], view, true);
     outputs[json] += check::json_closing(status);
-    outputs[text].clear();
-    check::append_text(outputs[text], view, false);
     outputs[picture] = check::waterplane_svg(view);
     outputs[report] = report_bytes(checked.prediction);
     return status;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The checking, off the page's thread: the cores' WebAssembly module on a
 // data file's bytes. A message {bytes, label, folder, windows} is answered
-// with tervox-check's exit status and the bytes of its JSON, text and
-// picture, and of the report tervox would write.
+// with tervox-check's exit status and the bytes of its JSON and picture,
+// and of the report tervox would write.
 
 // The module was built for WASI; it writes nothing, so its few imports
 // (closing, seeking and writing C streams) do nothing.
@@ -13,7 +13,7 @@ const WASI = {
 };
 
 const INPUT = { data: 0, label: 1, folder: 2 };
-const OUTPUT = { json: 0, text: 1, picture: 2, report: 3 };
+const OUTPUT = { json: 0, picture: 1, report: 2 };
 
 const encoder = new TextEncoder();
 
@@ -53,14 +53,12 @@ self.onmessage = async (event) => {
             id,
             status,
             json: take(core, OUTPUT.json),
-            text: take(core, OUTPUT.text),
             picture: take(core, OUTPUT.picture),
             report: take(core, OUTPUT.report),
             milliseconds: performance.now() - started,
         };
         self.postMessage(result, [
             result.json.buffer,
-            result.text.buffer,
             result.picture.buffer,
             result.report.buffer,
         ]);
