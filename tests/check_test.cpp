@@ -204,14 +204,16 @@ TEST_P(Mistakes, AreNamedWithTheirLineColumnAndAHint) {
     bool found = false;
     for (const check::Problem& problem : checked.problems) {
         if (problem.id == m.id && problem.line == m.line && problem.column == m.column &&
-            problem.message.find(m.message) != std::string::npos) {
+            check::render(problem.message, check::Language::en).find(m.message) !=
+                std::string::npos) {
             found = true;
             EXPECT_FALSE(problem.hint.empty());
         }
     }
     std::ostringstream all;
     for (const check::Problem& problem : checked.problems) {
-        all << problem.line << ":" << problem.column << ": " << problem.message << " ["
+        all << problem.line << ":" << problem.column << ": "
+            << check::render(problem.message, check::Language::en) << " ["
             << check::finding_kind(problem.id).name << "]\n";
     }
     EXPECT_TRUE(found) << all.str();

@@ -32,7 +32,7 @@ std::string listed(const check::FileCheck& check) {
     std::string list;
     for (const check::Problem& p : check.problems) {
         list += std::to_string(p.line) + ": [" + std::string(check::finding_kind(p.id).name) +
-                "] " + p.message + "\n";
+                "] " + check::render(p.message, check::Language::en) + "\n";
     }
     return list;
 }

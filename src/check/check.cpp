@@ -55,8 +55,8 @@ Switches directives(const FileCheck& check, Findings& findings) {
                 }
             } else {
                 findings.add(FindingId::unknown_directive, value.line, column,
-                             "the directive names " + quoted(name) + ", which is no finding's id",
-                             "the ids are listed in man tervox-check");
+                             {Text::unknown_directive, {arg("name", quoted(name))}},
+                             Text::unknown_directive_hint);
             }
             rest.remove_prefix(std::min(rest.size(), name.size() + 1));
         }
@@ -66,8 +66,8 @@ Switches directives(const FileCheck& check, Findings& findings) {
 
 } // namespace
 
-void Findings::add(FindingId id, std::size_t line, std::size_t column, std::string message,
-                   std::string hint) {
+void Findings::add(FindingId id, std::size_t line, std::size_t column, Message message,
+                   Message hint) {
     problems_.push_back({id, line, column, std::move(message), std::move(hint)});
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "check/catalog.hpp"
+#include "check/message.hpp"
 #include "hydro/data_file.hpp"
 #include "hydro/hydrostatics.hpp"
 #include "hydro/run_steps.hpp"
@@ -99,8 +100,8 @@ struct Problem {
     FindingId id{};
     std::size_t line = 0;
     std::size_t column = 0;
-    std::string message;
-    std::string hint; // what to write instead; may be empty
+    Message message;
+    Message hint; // what to write instead; may be empty
     Level level() const { return finding_kind(id).level; }
 };
 

@@ -67,7 +67,7 @@ FileBytes read_bytes(const std::string& name) {
             const recio::platform::ReadResult read =
                 recio::platform::read_standard_input(chunk, sizeof chunk);
             if (read.error != 0) {
-                return {{}, "cannot read standard input"};
+                return {{}, Text::file_stdin_unreadable};
             }
             if (read.count == 0) {
                 return {std::move(bytes), {}};
@@ -76,17 +76,19 @@ FileBytes read_bytes(const std::string& name) {
         }
     }
     if (!absolute_in(name, "").empty()) {
-        return {{}, "Is a directory"};
+        return {{}, Text::file_is_directory};
     }
     errno = 0;
     std::ifstream in(name, std::ios::binary);
     if (!in) {
         const int code = errno;
-        return {{}, code != 0 ? std::strerror(code) : "cannot be opened"};
+        return {{},
+                code != 0 ? Message(Text::file_system_reason, {arg("reason", std::strerror(code))})
+                          : Message(Text::file_unopenable)};
     }
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        return {{}, "read error"};
+        return {{}, Text::file_read_error};
     }
     return {std::move(bytes), {}};
 }

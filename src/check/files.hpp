@@ -16,7 +16,7 @@ namespace check {
 // A file's bytes ("-": standard input), or the reason it cannot be read.
 struct FileBytes {
     std::string bytes;
-    std::string failure; // empty when the bytes were read
+    Message failure; // empty when the bytes were read
 };
 FileBytes read_bytes(const std::string& name);
 

@@ -32,57 +32,57 @@ std::string with_decimal_point(std::string_view text) {
 
 // "write `12.` for 12"; and when the implied fraction digits give a short
 // number that may well be meant ("3500000" for 3.5), that number too.
-std::string hint_for_point(std::string_view field, float meant, float read) {
-    std::string hint =
-        "write " + quoted(with_decimal_point(field)) + " for " + shortest_decimal(meant);
+Message hint_for_point(std::string_view field, float meant, float read) {
     const std::string as_read = shortest_decimal(read);
+    std::vector<Arg> args{arg("fixed", quoted(with_decimal_point(field))),
+                          arg("meant", shortest_decimal(meant))};
     if (as_read.size() < trimmed(field).size()) {
-        hint += ", or " + quoted(as_read) + " if " + as_read + " is meant";
+        args.push_back(arg("short", quoted(as_read)));
+        args.push_back(arg("read", as_read));
+        return {Text::no_decimal_point_hint_short, std::move(args)};
     }
-    return hint;
+    return {Text::no_decimal_point_hint, std::move(args)};
 }
 
-std::string describe_byte(char byte) {
+Message describe_byte(char byte) {
     const auto code = static_cast<unsigned char>(byte);
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", code);
     if (byte == '\t') {
-        return "a tab";
+        return Text::byte_tab;
     }
     if (byte == '\r') {
-        return "a carriage return";
+        return Text::byte_carriage_return;
     }
     if (byte == '.') {
-        return "a decimal point where none can stand";
+        return Text::byte_point;
     }
     if (byte == '+' || byte == '-') {
-        return std::string("a sign `") + byte + "` where none can stand";
+        return {Text::byte_sign, {arg("sign", std::string(1, byte))}};
     }
     if (byte == ' ') {
-        return "a blank after the word";
+        return Text::byte_blank;
     }
     if (code >= 0x80) {
-        return std::string("the byte ") + hex +
-               ", which is not ASCII (half of a Shift_JIS character, perhaps)";
+        return {Text::byte_not_ascii, {arg("byte", hex)}};
     }
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
-        return std::string("the letter `") + byte + "`";
+        return {Text::byte_letter, {arg("letter", std::string(1, byte))}};
     }
-    return std::string("the byte ") + hex;
+    return {Text::byte_other, {arg("byte", hex)}};
 }
 
-std::string hint_for_byte(char byte) {
+Message hint_for_byte(char byte) {
     if (byte == '\t') {
-        return "use blanks to align numbers, not tabs";
+        return Text::unreadable_value_hint_tab;
     }
     if (byte == '\r') {
-        return "end the line with LF or CR LF, not CR CR LF";
+        return Text::unreadable_value_hint_carriage_return;
     }
     if (byte == ' ') {
-        return "let the word end the field: put it at the end of columns 1 to 12, "
-               "or alone on the line";
+        return Text::unreadable_value_hint_blank;
     }
-    return "write the number alone in columns 1 to 12; comments go from column 13 on";
+    return Text::hint_number_alone;
 }
 
 bool stop_is(const FileCheck& check, const ValueRead& value) {
@@ -91,18 +91,24 @@ bool stop_is(const FileCheck& check, const ValueRead& value) {
 }
 
 void unreadable(const FileCheck& check, const ValueRead& value, Findings& findings) {
-    const std::string outcome =
-        stop_is(check, value) ? "tervox stops here with error 64" : "tervox would stop here too";
+    const Message outcome =
+        stop_is(check, value)
+            ? Message(
+                  Text::outcome_stops_here,
+                  {arg("error", std::to_string(static_cast<int>(recio::Error::conversion_error)))})
+            : Message(Text::outcome_would_stop_here);
     if (value.out_of_range) {
-        findings.add(FindingId::value_too_large, value.line, column_of(value),
-                     quoted(value.field) + " is too large for single precision: " + outcome,
-                     "the largest number tervox reads is 3.4028235E38");
+        findings.add(
+            FindingId::value_too_large, value.line, column_of(value),
+            {Text::value_too_large, {arg("field", quoted(value.field)), arg("outcome", outcome)}},
+            Text::value_too_large_hint);
         return;
     }
     const char byte = value.field[value.failed_column - 1];
     findings.add(FindingId::unreadable_value, value.line, value.failed_column,
-                 quoted(value.field) + " is not a number: " + describe_byte(byte) + " at column " +
-                     std::to_string(value.failed_column) + "; " + outcome,
+                 {Text::unreadable_value,
+                  {arg("field", quoted(value.field)), arg("byte", describe_byte(byte)),
+                   arg("column", std::to_string(value.failed_column)), arg("outcome", outcome)}},
                  hint_for_byte(byte));
 }
 
@@ -120,11 +126,11 @@ void missing_point(const ValueRead& value, Findings& findings) {
         std::bit_cast<std::uint32_t>(*meant) == std::bit_cast<std::uint32_t>(*value.value)) {
         return;
     }
-    findings.add(FindingId::no_decimal_point, value.line, column_of(value),
-                 quoted(trimmed(value.field)) +
-                     " has no decimal point, so its last six digits are fractions: it reads as " +
-                     shortest_decimal(*value.value),
-                 hint_for_point(value.field, *meant, *value.value));
+    findings.add(
+        FindingId::no_decimal_point, value.line, column_of(value),
+        {Text::no_decimal_point,
+         {arg("field", quoted(trimmed(value.field))), arg("read", shortest_decimal(*value.value))}},
+        hint_for_point(value.field, *meant, *value.value));
 }
 
 void comma(const ValueRead& value, Findings& findings) {
@@ -136,9 +142,10 @@ void comma(const ValueRead& value, Findings& findings) {
     const bool decimal_comma = column >= 2 && is_digit(record[column - 2]) &&
                                column < record.size() && is_digit(record[column]);
     findings.add(FindingId::comma_in_number, value.line, column,
-                 "a comma in columns 1 to 12 ends the number: " + quoted(trimmed(value.written())) +
-                     " reads as " + shortest_decimal(*value.value),
-                 decimal_comma ? "write a decimal point, not a decimal comma" : "remove the comma");
+                 {Text::comma_in_number,
+                  {arg("written", quoted(trimmed(value.written()))),
+                   arg("read", shortest_decimal(*value.value))}},
+                 decimal_comma ? Text::comma_in_number_hint_decimal : Text::comma_in_number_hint);
 }
 
 void blanks_between_digits(const ValueRead& value, Findings& findings) {
@@ -152,9 +159,10 @@ void blanks_between_digits(const ValueRead& value, Findings& findings) {
         if (before != std::string::npos && after != std::string::npos && is_digit(text[before]) &&
             (is_digit(text[after]) || text[after] == '.')) {
             findings.add(FindingId::blank_in_number, value.line, i + 1,
-                         quoted(trimmed(text)) + " reads as " + shortest_decimal(*value.value) +
-                             ": blanks inside a number are ignored",
-                         "remove the blank, or put each number on a line of its own");
+                         {Text::blank_in_number,
+                          {arg("field", quoted(trimmed(text))),
+                           arg("read", shortest_decimal(*value.value))}},
+                         Text::blank_in_number_hint);
             return;
         }
     }
@@ -178,9 +186,9 @@ void value_in_wrong_columns(const ValueRead& value, Findings& findings) {
     }
     const std::size_t column = value.field.size() + start + 1;
     findings.add(FindingId::value_outside_columns, value.line, column,
-                 "columns 1 to 12 are blank, so this value reads as 0, but the number " +
-                     quoted(token) + " stands at column " + std::to_string(column),
-                 "move the number into columns 1 to 12; comments go from column 13 on");
+                 {Text::value_outside_columns,
+                  {arg("number", quoted(token)), arg("column", std::to_string(column))}},
+                 Text::value_outside_columns_hint);
 }
 
 // A caption line that holds a number above a value line that is blank,
@@ -209,14 +217,14 @@ std::size_t out_of_step(const FileCheck& check, Findings& findings) {
         if (!blank && !text && !(caption_has_point && whole_number)) {
             continue;
         }
-        const std::string what = blank ? "blank" : text ? "text" : "a number without a point";
+        const Text what = blank  ? Text::line_blank
+                          : text ? Text::line_text
+                                 : Text::line_whole_number;
         findings.add(FindingId::out_of_step, value.line - 1, first_column(caption.text),
-                     "this line is a caption, which tervox skips, but it holds the number " +
-                         quoted(caption_text) + ", while the line below it, read as the " +
-                         describe(value.what) + ", is " + what +
-                         ": captions and values are out of step from here",
-                     "each value needs exactly one caption line above it: look above for a line "
-                     "too many or too few");
+                     {Text::out_of_step,
+                      {arg("number", quoted(caption_text)), arg("value", describe(value.what)),
+                       arg("what", what)}},
+                     Text::out_of_step_hint);
         return value.line - 1;
     }
     return static_cast<std::size_t>(-1);

@@ -82,16 +82,16 @@ double off_curve(const std::array<double, STATIONS>& y, std::size_t k) {
 // The likely slip behind an outlier, and the value it would have.
 struct Slip {
     double factor; // the value times this would fit
-    const char* size;
-    const char* cause;
+    Text size;
+    Text cause;
 };
 
 constexpr std::array<Slip, 5> SLIPS{{
-    {0.1, "about ten times", "a decimal point one place off?"},
-    {0.01, "about a hundred times", "a decimal point two places off?"},
-    {0.5, "about twice", "a full breadth?"},
-    {10.0, "about a tenth of", "a decimal point one place off?"},
-    {100.0, "about a hundredth of", "a decimal point two places off?"},
+    {0.1, Text::slip_ten_times, Text::slip_point_one_place},
+    {0.01, Text::slip_hundred_times, Text::slip_point_two_places},
+    {0.5, Text::slip_twice, Text::slip_full_breadth},
+    {10.0, Text::slip_tenth, Text::slip_point_one_place},
+    {100.0, Text::slip_hundredth, Text::slip_point_two_places},
 }};
 
 void outlier(const FileCheck& check, const std::array<double, STATIONS>& original, double expected,
@@ -99,17 +99,17 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
     const ValueRead& value = half_breadth(check, k);
     const Neighbours n = neighbours(k);
     const std::string station = std::string(hydro::STATION_LABELS[k]);
-    const std::string around = (n.end ? "the next stations' " : "its neighbours' ") +
-                               figure(original[n.left], 4) + " and " + figure(original[n.right], 4);
+    const Message around(
+        n.end ? Text::around_next : Text::around_neighbours,
+        {arg("left", figure(original[n.left], 4)), arg("right", figure(original[n.right], 4))});
     const double y = original[k];
     if (y == 0.0) {
-        const bool blank = is_blank(value.field);
         findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
-                     "the half-breadth of station " + station + " is " +
-                         (blank ? "blank, so it reads 0," : std::string("0")) + " between " +
-                         around + ": " + (blank ? "a value left out?" : "a dip to 0 amidships?"),
-                     "write the half-breadth at station " + station + " (about " +
-                         figure(expected, 3) + " would fit the curve)");
+                     {is_blank(value.field) ? Text::half_breadth_off_curve_blank
+                                            : Text::half_breadth_off_curve_zero,
+                      {arg("station", station), arg("around", around)}},
+                     {Text::half_breadth_off_curve_hint_write,
+                      {arg("station", station), arg("fit", figure(expected, 3))}});
         return;
     }
     const Slip* slip = nullptr;
@@ -120,21 +120,21 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
             break;
         }
     }
-    const std::string hint =
-        "check the half-breadth of station " + station + " against the offsets table";
+    const Message hint(Text::half_breadth_off_curve_hint, {arg("station", station)});
     if (slip != nullptr) {
-        findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
-                     "the half-breadth of station " + station + " is " +
-                         shortest_decimal(static_cast<float>(y)) + ", " + slip->size + " " +
-                         around + ": " + slip->cause + " (" +
-                         shortest_decimal(static_cast<float>(y * slip->factor)) + " would fit)",
-                     hint);
+        findings.add(
+            FindingId::half_breadth_off_curve, value.line, column_of(value),
+            {Text::half_breadth_off_curve_slip,
+             {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
+              arg("size", slip->size), arg("around", around), arg("cause", slip->cause),
+              arg("fit", shortest_decimal(static_cast<float>(y * slip->factor)))}},
+            hint);
         return;
     }
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
-                 "the half-breadth of station " + station + " is " +
-                     shortest_decimal(static_cast<float>(y)) + ", far off the curve through " +
-                     around + " (about " + figure(expected, 3) + " would fit)",
+                 {Text::half_breadth_off_curve_far,
+                  {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
+                   arg("around", around), arg("fit", figure(expected, 3))}},
                  hint);
 }
 
@@ -162,23 +162,22 @@ void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Fin
         }
         const ValueRead& value = half_breadth(check, k);
         const auto label = [](std::size_t s) { return std::string(hydro::STATION_LABELS[s]); };
-        std::string cause;
+        Message cause(Text::swapped_order);
         for (const std::size_t first : {k - 1, k}) {
             std::array<double, STATIONS> swapped = y;
             std::swap(swapped[first], swapped[first + 1]);
             if (monotonic(swapped, first - 1, first + 2, tolerance)) {
-                cause = ": stations " + label(first) + " and " + label(first + 1) +
-                        " swapped? (swapped, the curve is fair there)";
+                cause = Message(Text::swapped_pair,
+                                {arg("first", label(first)), arg("second", label(first + 1))});
                 break;
             }
         }
-        findings.add(
-            FindingId::half_breadths_swapped, value.line, column_of(value),
-            "the half-breadths fall and rise again: station " + label(k - 1) + " has " +
-                figure(y[k - 1], 4) + ", station " + label(k) + " " + figure(y[k], 4) +
-                ", station " + label(k + 1) + " " + figure(y[k + 1], 4) +
-                (cause.empty() ? std::string(": a station entered in a wrong order?") : cause),
-            "check the order of the half-breadths against the offsets table");
+        findings.add(FindingId::half_breadths_swapped, value.line, column_of(value),
+                     {Text::half_breadths_swapped,
+                      {arg("a", label(k - 1)), arg("at_a", figure(y[k - 1], 4)), arg("b", label(k)),
+                       arg("at_b", figure(y[k], 4)), arg("c", label(k + 1)),
+                       arg("at_c", figure(y[k + 1], 4)), arg("cause", std::move(cause))}},
+                     Text::half_breadths_swapped_hint);
         return;
     }
 }
@@ -255,7 +254,7 @@ constexpr double KILONEWTONS_PER_TONNE = 9.81;
 // would be, and the figure it would give.
 struct Cause {
     Quantity at;
-    std::string text;
+    Message text;
     double figure;
 };
 
@@ -279,53 +278,51 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
     const double T = h.draught;
     const double delta = ship.displacement;
     std::vector<Cause> causes;
-    const auto consider = [&](Quantity at, double fitting, double figure_then,
-                              const std::string& text) {
+    const auto consider = [&](Quantity at, double fitting, double figure_then, Text text) {
         if (figure_then >= FAIR_LOW && figure_then <= FAIR_HIGH) {
             causes.push_back({at,
-                              text + " (" + figure(fitting, 4) + " gives V/(A T) " +
-                                  figure(figure_then, 2) + ")",
+                              {Text::cause_fitting,
+                               {arg("cause", text), arg("fitting", figure(fitting, 4)),
+                                arg("ratio", figure(figure_then, 2))}},
                               figure_then});
         }
     };
     if (too_much) {
         consider(Quantity::displacement, delta / KILONEWTONS_PER_TONNE,
-                 prismatic(V / KILONEWTONS_PER_TONNE, A, T),
-                 "the displacement in kN, not in tonnes?");
+                 prismatic(V / KILONEWTONS_PER_TONNE, A, T), Text::cause_kilonewtons);
         consider(Quantity::displacement, delta / 10.0, prismatic(V / 10.0, A, T),
-                 "the displacement ten times too large?");
+                 Text::cause_ten_times_too_large);
         consider(Quantity::displacement, delta / 1000.0, prismatic(V / 1000.0, A, T),
-                 "the displacement in kg, not in tonnes?");
+                 Text::cause_kilograms);
         consider(Quantity::mean_draught, T * 10.0, prismatic(V, A, T * 10.0),
-                 "the draught a decimal point off?");
+                 Text::cause_draught_point);
         consider(Quantity::ordinate_spacing, ship.spacing * 10.0, prismatic(V, A * 10.0, T),
-                 "the ordinate spacing a decimal point off?");
+                 Text::cause_spacing_point);
         if (ship.kg > ship.draught) {
             consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
-                     "the draught and KG swapped?");
+                     Text::cause_draught_kg_swapped);
         }
     } else {
         consider(Quantity::displacement, delta * 10.0, prismatic(V * 10.0, A, T),
-                 "the displacement ten times too small?");
+                 Text::cause_ten_times_too_small);
         consider(Quantity::mean_draught, T * FOOT, prismatic(V, A, T * FOOT),
-                 "the draught in feet, not in metres?");
+                 Text::cause_draught_in_feet);
         consider(Quantity::mean_draught, T / 10.0, prismatic(V, A, T / 10.0),
-                 "the draught a decimal point off?");
+                 Text::cause_draught_point);
         consider(Quantity::mean_draught, T / 1000.0, prismatic(V, A, T / 1000.0),
-                 "the draught in millimetres?");
+                 Text::cause_draught_in_millimetres);
         consider(Quantity::ordinate_spacing, ship.spacing / 20.0, prismatic(V, A / 20.0, T),
-                 "the ship's length given as the ordinate spacing?");
+                 Text::cause_length_as_spacing);
         if (ship.kg > 0.0f && ship.kg < ship.draught) {
             consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
-                     "the draught and KG swapped?");
+                     Text::cause_draught_kg_swapped);
         }
         // Full breadths halve V / (A T) of any hull: the likely cause only
         // where nothing else fits.
         const double halved = prismatic(V, A / 2.0, T);
         if (causes.empty() && halved >= FAIR_LOW && halved <= FAIR_HIGH) {
             causes.push_back({Quantity::half_breadth,
-                              "full breadths given as half-breadths? (halved, they give V/(A T) " +
-                                  figure(halved, 2) + ")",
+                              {Text::cause_full_breadths, {arg("ratio", figure(halved, 2))}},
                               halved});
         }
     }
@@ -343,13 +340,15 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
     return causes;
 }
 
-std::string listed(const std::vector<Cause>& causes) {
-    std::string text;
-    constexpr std::size_t MOST = 2;
-    for (std::size_t i = 0; i < causes.size() && i < MOST; ++i) {
-        text += (i == 0 ? " " : "; or ") + causes[i].text;
+// The likeliest two.
+Message listed(const std::vector<Cause>& causes) {
+    if (causes.empty()) {
+        return Text::causes_none;
     }
-    return text;
+    if (causes.size() == 1) {
+        return {Text::causes_one, {arg("first", causes[0].text)}};
+    }
+    return {Text::causes_two, {arg("first", causes[0].text), arg("second", causes[1].text)}};
 }
 
 const ValueRead& value_at(const FileCheck& check, Quantity quantity) {
@@ -374,21 +373,16 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
                                        [&](const Cause& c) { return c.at == causes.front().at; });
     const ValueRead& at =
         one_value ? value_at(check, causes.front().at) : particular(check, Quantity::displacement);
-    const std::string figures =
-        "V/(A T) = " + figure(p, 3) + ", with V = displacement / 1.025 = " + figure(h.volume, 4) +
-        ", A = " + figure(h.waterplane_area, 4) + " and T = " + figure(h.draught, 4);
+    const std::vector<Arg> args{arg("ratio", figure(p, 3)), arg("volume", figure(h.volume, 4)),
+                                arg("area", figure(h.waterplane_area, 4)),
+                                arg("draught", figure(h.draught, 4)),
+                                arg("causes", listed(causes))};
     if (too_much) {
-        findings.add(FindingId::cannot_float, at.line, column_of(at),
-                     "this hull cannot float as written: it displaces more than its waterplane "
-                     "area times its draught, " +
-                         figures + " (1 for a box)." + listed(causes),
-                     "check the displacement (tonnes of sea water), the draught and the "
-                     "ordinate spacing");
+        findings.add(FindingId::cannot_float, at.line, column_of(at), {Text::cannot_float, args},
+                     Text::cannot_float_hint);
     } else {
         findings.add(FindingId::volume_too_small, at.line, column_of(at),
-                     "the displacement is far too small for this waterplane and draught, " +
-                         figures + " (no ship has less than 0.5)." + listed(causes),
-                     "check the displacement, the draught and the offsets' unit");
+                     {Text::volume_too_small, args}, Text::volume_too_small_hint);
     }
 }
 
@@ -403,18 +397,16 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
         const ValueRead& at = particular(check, Quantity::ordinate_spacing);
         const double spacing = ship.spacing / 20.0;
         const double fair = spacing * 20.0 / h.beam;
-        findings.add(FindingId::spacing_as_length, at.line, column_of(at),
-                     "the length 20 h = " + figure(h.length, 4) + " is " + figure(slenderness, 3) +
-                         " times the beam " + figure(h.beam, 4) +
-                         " (twice the widest half-breadth); no hull is over " + figure(LONGEST, 2) +
-                         " times as long as it is wide" +
-                         (fair >= FAIR_LENGTH_LOW && fair <= LONGEST
-                              ? ": the ship's length given as the spacing? (the spacing " +
-                                    figure(spacing, 4) + " = " + figure(ship.spacing, 4) +
-                                    " / 20 would fit)"
-                              : std::string()),
-                     "the ordinate spacing is the distance between two whole stations, a "
-                     "twentieth of the length between stations 1 and 21");
+        Message finding(Text::spacing_as_length,
+                        {arg("length", figure(h.length, 4)), arg("ratio", figure(slenderness, 3)),
+                         arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2))});
+        if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
+            finding.text = Text::spacing_as_length_likely;
+            finding.args.push_back(arg("fit", figure(spacing, 4)));
+            finding.args.push_back(arg("written", figure(ship.spacing, 4)));
+        }
+        findings.add(FindingId::spacing_as_length, at.line, column_of(at), std::move(finding),
+                     Text::spacing_as_length_hint);
         found = true;
     } else if (slenderness < SHORTEST) {
         std::size_t widest = 0;
@@ -424,70 +416,68 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
             }
         }
         const ValueRead& at = half_breadth(check, widest);
-        std::string cause;
-        for (const auto& [factor, unit] :
-             {std::pair{1000.0, "millimetres"}, std::pair{100.0, "centimetres"}}) {
+        Message finding(Text::offsets_out_of_scale,
+                        {arg("beam", figure(h.beam, 4)), arg("ratio", figure(1.0 / slenderness, 3)),
+                         arg("length", figure(h.length, 4))});
+        for (const auto& [factor, unit] : {std::pair{1000.0, Text::unit_millimetres},
+                                           std::pair{100.0, Text::unit_centimetres}}) {
             const double fair = slenderness * factor;
             if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
-                cause = std::string(": the offsets in ") + unit + "? (station " +
-                        std::string(hydro::STATION_LABELS[widest]) + " would have " +
-                        figure(*at.value / factor, 4) + ")";
+                finding.text = Text::offsets_out_of_scale_likely;
+                finding.args.push_back(arg("unit", unit));
+                finding.args.push_back(arg("station", std::string(hydro::STATION_LABELS[widest])));
+                finding.args.push_back(arg("fit", figure(*at.value / factor, 4)));
                 break;
             }
         }
-        findings.add(FindingId::offsets_out_of_scale, at.line, column_of(at),
-                     "the beam " + figure(h.beam, 4) + " (twice the widest half-breadth) is " +
-                         figure(1.0 / slenderness, 3) +
-                         " times the length 20 h = " + figure(h.length, 4) + cause,
-                     "give the half-breadths in the unit of the spacing and draught (metres in "
-                     "the examples)");
+        findings.add(FindingId::offsets_out_of_scale, at.line, column_of(at), std::move(finding),
+                     Text::offsets_out_of_scale_hint);
         found = true;
     }
     if (depth_ratio > DEEPEST || (!found && depth_ratio < SHALLOWEST)) {
         const ValueRead& at = particular(check, Quantity::mean_draught);
-        std::string cause;
-        if (depth_ratio > DEEPEST) {
+        const bool deep = depth_ratio > DEEPEST;
+        Message finding(deep ? Text::draught_out_of_scale_deep : Text::draught_out_of_scale_shallow,
+                        {arg("draught", figure(h.draught, 4)),
+                         arg("ratio", figure(deep ? depth_ratio : 1.0 / depth_ratio, 3)),
+                         arg("beam", figure(h.beam, 4))});
+        if (deep) {
             for (const auto& [factor, unit] :
-                 {std::pair{0.001, "millimetres"}, std::pair{0.01, "centimetres"},
-                  std::pair{FOOT, "feet"}}) {
+                 {std::pair{0.001, Text::unit_millimetres}, std::pair{0.01, Text::unit_centimetres},
+                  std::pair{FOOT, Text::unit_feet}}) {
                 const double fair = depth_ratio * factor;
                 const double figure_then =
                     prismatic(h.volume, h.waterplane_area, h.draught * factor);
                 if (fair <= DEEPEST && fair >= SHALLOWEST && figure_then >= FAIR_LOW &&
                     figure_then <= CANNOT_FLOAT) {
-                    cause = std::string(": the draught in ") + unit + "? (" +
-                            figure(h.draught * factor, 4) + " would fit)";
+                    finding.text = Text::draught_out_of_scale_deep_likely;
+                    finding.args.push_back(arg("unit", unit));
+                    finding.args.push_back(arg("fit", figure(h.draught * factor, 4)));
                     break;
                 }
             }
         }
-        findings.add(FindingId::draught_out_of_scale, at.line, column_of(at),
-                     "the draught " + figure(h.draught, 4) + " is " +
-                         (depth_ratio > DEEPEST ? figure(depth_ratio, 3) + " times"
-                                                : "1/" + figure(1.0 / depth_ratio, 3) + " of") +
-                         " the beam " + figure(h.beam, 4) +
-                         " (twice the widest half-breadth); no hull floats so" + cause,
-                     "give the draught in the unit of the half-breadths and spacing");
+        findings.add(FindingId::draught_out_of_scale, at.line, column_of(at), std::move(finding),
+                     Text::draught_out_of_scale_hint);
         found = true;
     }
     const ValueRead& kg = particular(check, Quantity::kg);
     const double height = std::max(h.beam, h.draught);
     if (ship.kg < 0.0f) {
         findings.add(FindingId::kg_negative, kg.line, column_of(kg),
-                     "KG is " + shortest_decimal(ship.kg) +
-                         ": the centre of gravity below the keel",
-                     "KG is measured upwards from the keel: write it without the sign");
+                     {Text::kg_negative, {arg("kg", shortest_decimal(ship.kg))}},
+                     Text::kg_negative_hint);
     } else if (ship.kg > HIGHEST_KG * height) {
-        findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg),
-                     "KG " + shortest_decimal(ship.kg) + " is " + figure(ship.kg / height, 3) +
-                         " times the larger of the beam " + figure(h.beam, 4) +
-                         " and the draught " + figure(h.draught, 4) +
-                         "; no craft carries its weight so high" +
-                         (ship.kg / 10.0 <= HIGHEST_KG * height
-                              ? ": a decimal point one place off? (" +
-                                    shortest_decimal(ship.kg / 10.0f) + " would fit)"
-                              : std::string()),
-                     "check KG, the height of the centre of gravity above the keel");
+        Message finding(Text::kg_out_of_scale,
+                        {arg("kg", shortest_decimal(ship.kg)),
+                         arg("ratio", figure(ship.kg / height, 3)), arg("beam", figure(h.beam, 4)),
+                         arg("draught", figure(h.draught, 4))});
+        if (ship.kg / 10.0 <= HIGHEST_KG * height) {
+            finding.text = Text::kg_out_of_scale_likely;
+            finding.args.push_back(arg("fit", shortest_decimal(ship.kg / 10.0f)));
+        }
+        findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg), std::move(finding),
+                     Text::hint_check_kg);
     }
     return found;
 }

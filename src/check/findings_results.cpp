@@ -29,11 +29,9 @@ void not_shown(const FileCheck& check, Findings& findings) {
         const bool special = text == "NaN" || text == "Infinity";
         if (text.find('*') != std::string_view::npos || special) {
             findings.add(FindingId::result_not_shown, 0, 0,
-                         "the report will show the " + std::string(hydro::RESULT_NAMES[k]) +
-                             " as " + quoted(text) +
-                             (special ? "" : ", a number too wide for its field"),
-                         "check the values the warnings above name; a zero draught, "
-                         "displacement or half-breadth table gives NaN or infinite results");
+                         {special ? Text::result_not_shown_special : Text::result_not_shown,
+                          {arg("result", result_name(k)), arg("shown", quoted(text))}},
+                         Text::result_not_shown_hint);
         }
     }
 }
@@ -61,52 +59,56 @@ void result_findings(const FileCheck& check, Findings& findings) {
     const double gm = r.gm;
     if (!(kb > 0.0 && kb <= h.draught)) {
         findings.add(FindingId::kb_outside_draught, displacement.line, column_of(displacement),
-                     "KB " + figure(kb, 4) +
-                         " is not between the keel and the waterline (T = " + figure(h.draught, 4) +
-                         "): V/(A T) = " + figure(h.prismatic_vertical, 3) + " gives it",
-                     "check the displacement against the draught and the waterplane");
+                     {Text::kb_outside_draught,
+                      {arg("kb", figure(kb, 4)), arg("draught", figure(h.draught, 4)),
+                       arg("ratio", figure(h.prismatic_vertical, 3))}},
+                     Text::kb_outside_draught_hint);
         return;
     }
     if (bm > HIGHEST_BM * h.beam) {
         const ValueRead& at = half_breadth(check, 0);
         findings.add(FindingId::bm_beyond_beam, at.line, column_of(at),
-                     "BM " + figure(bm, 4) + " is " + figure(bm / h.beam, 3) + " times the beam " +
-                         figure(h.beam, 4) + "; even a pontoon at its lightest draught has about 2",
-                     "check the half-breadths, the ordinate spacing and the displacement");
+                     {Text::bm_beyond_beam,
+                      {arg("bm", figure(bm, 4)), arg("ratio", figure(bm / h.beam, 3)),
+                       arg("beam", figure(h.beam, 4))}},
+                     Text::bm_beyond_beam_hint);
         return;
     }
     const double limit = h.length / h.beam > SLENDER ? SLENDER_GM * h.beam : h.beam;
     if (gm < -limit) {
-        findings.add(
-            FindingId::gm_beyond_beam, kg.line, column_of(kg),
-            "GM " + figure(gm, 4) + " is more than " +
-                (limit > h.beam ? figure(SLENDER_GM, 1) + " times " : std::string()) + "the beam " +
-                figure(h.beam, 4) + " below 0: KG " + shortest_decimal(check.data.particulars.kg) +
-                " stands far above KB + BM = " + figure(kb + bm, 4) +
-                (check.data.particulars.kg / 10.0 < kb + bm
-                     ? ": a decimal point one place off? (" +
-                           shortest_decimal(check.data.particulars.kg / 10.0f) + " would give GM " +
-                           figure(kb + bm - check.data.particulars.kg / 10.0, 3) + ")"
-                     : std::string()),
-            "check KG, the height of the centre of gravity above the keel");
+        const float written_kg = check.data.particulars.kg;
+        const Message beams = limit > h.beam
+                                  ? Message(Text::beams_times, {arg("times", figure(SLENDER_GM, 1)),
+                                                                arg("beam", figure(h.beam, 4))})
+                                  : Message(Text::beams_one, {arg("beam", figure(h.beam, 4))});
+        Message finding(Text::gm_beyond_beam_below,
+                        {arg("gm", figure(gm, 4)), arg("beams", beams),
+                         arg("kg", shortest_decimal(written_kg)), arg("kbbm", figure(kb + bm, 4))});
+        if (written_kg / 10.0 < kb + bm) {
+            finding.text = Text::gm_beyond_beam_below_likely;
+            finding.args.push_back(arg("fit", shortest_decimal(written_kg / 10.0f)));
+            finding.args.push_back(arg("gm_then", figure(kb + bm - written_kg / 10.0, 3)));
+        }
+        findings.add(FindingId::gm_beyond_beam, kg.line, column_of(kg), std::move(finding),
+                     Text::hint_check_kg);
         return;
     }
     if (gm > SLENDER_GM * h.beam) {
         const ValueRead& at = half_breadth(check, 0);
         findings.add(FindingId::gm_beyond_beam, at.line, column_of(at),
-                     "GM " + figure(gm, 4) + " is more than " + figure(SLENDER_GM, 1) +
-                         " times the beam " + figure(h.beam, 4),
-                     "check the half-breadths and the draught");
+                     {Text::gm_beyond_beam_above,
+                      {arg("gm", figure(gm, 4)), arg("times", figure(SLENDER_GM, 1)),
+                       arg("beam", figure(h.beam, 4))}},
+                     Text::gm_beyond_beam_above_hint);
         return;
     }
     if (gm < 0.0) {
-        findings.add(FindingId::negative_gm, kg.line, column_of(kg),
-                     "GM is " + figure(gm, 3) + ": KG " +
-                         shortest_decimal(check.data.particulars.kg) +
-                         " above KB + BM = " + figure(kb + bm, 4) +
-                         "; right for a catamaran's demihull or an unfinished design, but this "
-                         "hull alone would not stay upright",
-                     "check KG if this is a ship afloat");
+        findings.add(
+            FindingId::negative_gm, kg.line, column_of(kg),
+            {Text::negative_gm,
+             {arg("gm", figure(gm, 3)), arg("kg", shortest_decimal(check.data.particulars.kg)),
+              arg("kbbm", figure(kb + bm, 4))}},
+            Text::negative_gm_hint);
     }
 }
 

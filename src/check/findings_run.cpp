@@ -8,40 +8,37 @@
 namespace check {
 namespace {
 
-std::string stops_with(recio::Error error) {
-    return "tervox stops with error " + std::to_string(static_cast<int>(error));
+std::string number_of(recio::Error error) {
+    return std::to_string(static_cast<int>(error));
 }
 
 void folder_findings(const Folder& folder, Findings& findings) {
     if (folder.data_open_error) {
-        findings.add(FindingId::data_file_unopenable, 0, 0,
-                     "tervox cannot open " + folder.data_name + ": " +
-                         stops_with(*folder.data_open_error) + " before it reads anything",
-                     "see the system's reason in the prediction; another run may hold the file");
+        findings.add(
+            FindingId::data_file_unopenable, 0, 0,
+            {Text::data_file_unopenable,
+             {arg("file", folder.data_name), arg("error", number_of(*folder.data_open_error))}},
+            Text::data_file_unopenable_hint);
     } else if (folder.report_open_error) {
+        const std::vector<Arg> args{arg("file", folder.report_name),
+                                    arg("error", number_of(*folder.report_open_error))};
         if (*folder.report_open_error == recio::Error::file_not_found) {
-            findings.add(FindingId::report_missing, 0, 0,
-                         "there is no report file " + folder.report_name + ": " +
-                             stops_with(*folder.report_open_error) + " before it reads anything",
-                         "tervox never creates its report: create it first (touch tervox.out)");
+            findings.add(FindingId::report_missing, 0, 0, {Text::report_missing, args},
+                         Text::report_missing_hint);
         } else {
-            findings.add(FindingId::report_unopenable, 0, 0,
-                         "tervox cannot open its report " + folder.report_name + ": " +
-                             stops_with(*folder.report_open_error) + " before it reads anything",
-                         "see the system's reason in the prediction");
+            findings.add(FindingId::report_unopenable, 0, 0, {Text::report_unopenable, args},
+                         Text::report_unopenable_hint);
         }
     } else if (folder.report_read_only) {
         findings.add(FindingId::report_read_only, 0, 0,
-                     "the report " + folder.report_name +
-                         " is read-only: " + stops_with(recio::Error::write_to_read_only) +
-                         " at its first write, and the report keeps its old content",
-                     "make it writable (chmod u+w tervox.out)");
+                     {Text::report_read_only,
+                      {arg("file", folder.report_name),
+                       arg("error", number_of(recio::Error::write_to_read_only))}},
+                     Text::report_read_only_hint);
     } else if (!folder.report_is_regular) {
         findings.add(FindingId::report_not_regular, 0, 0,
-                     "the report " + folder.report_name +
-                         " is not a regular file (a pipe or a device): the report is written to "
-                         "it, but not kept as a file",
-                     "make tervox.out an ordinary file to keep the report");
+                     {Text::report_not_regular, {arg("file", folder.report_name)}},
+                     Text::report_not_regular_hint);
     }
 }
 
@@ -53,43 +50,42 @@ void end_of_data(const FileCheck& check, Findings& findings) {
     const std::optional<RunStop>& stop = check.prediction.stop;
     const auto missing = std::find_if(check.values.begin(), check.values.end(),
                                       [](const ValueRead& v) { return v.line == 0; });
-    const std::string first_missing =
-        missing == check.values.end() ? "the next value" : "the " + describe(missing->what);
+    const Message first_missing =
+        missing == check.values.end()
+            ? Message(Text::missing_next)
+            : Message(Text::missing_value, {arg("value", describe(missing->what))});
     const recio::Error error = end.kind == DataEnd::Kind::too_long ? recio::Error::record_too_long
                                                                    : recio::Error::end_of_file;
-    const std::string outcome =
-        stop && stop->error == error
-            ? "tervox stops there with error " + std::to_string(static_cast<int>(error))
-            : "tervox would stop there too";
+    const Message outcome = stop && stop->error == error ? Message(Text::outcome_stops_there,
+                                                                   {arg("error", number_of(error))})
+                                                         : Message(Text::outcome_would_stop_there);
     switch (end.kind) {
     case DataEnd::Kind::end_mark:
-        findings.add(FindingId::end_mark_line, end.line, 1,
-                     "this line holds only Ctrl-Z (0x1A), which tervox takes as the end of the "
-                     "file, before " +
-                         first_missing + ": " + outcome,
-                     "delete the line");
+        findings.add(
+            FindingId::end_mark_line, end.line, 1,
+            {Text::end_mark_line, {arg("missing", first_missing), arg("outcome", outcome)}},
+            Text::end_mark_line_hint);
         break;
     case DataEnd::Kind::unterminated:
         findings.add(FindingId::unterminated_last_line, end.line + 1, end.tail_bytes + 1,
-                     "the last line has no line end, so tervox never reads it (" + first_missing +
-                         "): " + outcome,
-                     "end the last line with a line feed");
+                     {Text::unterminated_last_line,
+                      {arg("missing", first_missing), arg("outcome", outcome)}},
+                     Text::unterminated_last_line_hint);
         break;
     case DataEnd::Kind::too_long:
-        findings.add(
-            FindingId::record_too_long, end.line + 1, end.tail_bytes + 1,
-            "the last line has no line end and is " + std::to_string(end.tail_bytes) +
-                " bytes long, more than tervox's record buffer holds at its end: " + outcome,
-            "end the last line with a line feed, after column 12 of its value");
+        findings.add(FindingId::record_too_long, end.line + 1, end.tail_bytes + 1,
+                     {Text::record_too_long,
+                      {arg("bytes", std::to_string(end.tail_bytes)), arg("outcome", outcome)}},
+                     Text::record_too_long_hint);
         break;
     case DataEnd::Kind::no_more:
     case DataEnd::Kind::complete:
         findings.add(FindingId::file_too_short, end.line, 1,
-                     "the file ends after line " + std::to_string(end.line) +
-                         ", but tervox reads " + std::to_string(hydro::DATA_RECORDS) +
-                         " lines, and the next one would hold " + first_missing + ": " + outcome,
-                     "every value needs a caption line and a value line below it, and lines 9 "
-                     "and 56 are skipped; add the missing lines");
+                     {Text::file_too_short,
+                      {arg("line", std::to_string(end.line)),
+                       arg("records", std::to_string(hydro::DATA_RECORDS)),
+                       arg("missing", first_missing), arg("outcome", outcome)}},
+                     Text::file_too_short_hint);
         break;
     }
 }

@@ -22,20 +22,18 @@ void sign_and_size(const ValueRead& value, Findings& findings) {
     case Quantity::ordinate_spacing:
         if (!(v > 0.0f)) {
             findings.add(FindingId::not_positive, value.line, column_of(value),
-                         "the " + describe(value.what) + " is " + shortest_decimal(v) +
-                             ", but it must be greater than 0",
-                         is_blank(value.field) ? "columns 1 to 12 are blank: write the value "
-                                                 "there, with its decimal point"
-                                               : "check the value and its sign");
+                         {Text::not_positive,
+                          {arg("value", describe(value.what)), arg("shown", shortest_decimal(v))}},
+                         is_blank(value.field) ? Text::not_positive_hint_blank
+                                               : Text::not_positive_hint);
         }
         break;
     case Quantity::half_breadth:
         if (v < 0.0f) {
             findings.add(FindingId::negative_half_breadth, value.line, column_of(value),
-                         "the " + describe(value.what) + " is negative (" + shortest_decimal(v) +
-                             ")",
-                         "half-breadths are measured from the centreline outwards: write it "
-                         "without the sign");
+                         {Text::negative_half_breadth,
+                          {arg("value", describe(value.what)), arg("shown", shortest_decimal(v))}},
+                         Text::negative_half_breadth_hint);
         }
         break;
     case Quantity::kg:
@@ -52,10 +50,10 @@ void sign_and_size(const ValueRead& value, Findings& findings) {
     const std::string shown = report_field(v, width);
     if (shown.find('*') != std::string::npos) {
         findings.add(FindingId::echo_not_shown, value.line, column_of(value),
-                     "the report cannot show the " + describe(value.what) + " " +
-                         shortest_decimal(v) + " in its " + std::to_string(width) +
-                         "-column field: it shows " + shown + " instead",
-                     "tervox still uses the value; check that it is the one meant");
+                     {Text::echo_not_shown,
+                      {arg("value", describe(value.what)), arg("shown", shortest_decimal(v)),
+                       arg("width", std::to_string(width)), arg("report", shown)}},
+                     Text::echo_not_shown_hint);
     }
 }
 
@@ -83,24 +81,28 @@ void multipliers(const FileCheck& check, Findings& findings) {
         return;
     }
     constexpr std::size_t LISTED = 3;
-    std::string list;
+    Message list;
     for (std::size_t i = 0; i < differing[0].size() && i < LISTED; ++i) {
         const std::size_t k = differing[0][i];
-        list += std::string(i == 0 ? "" : ", ") + "station " +
-                std::string(hydro::STATION_LABELS[k]) + " has " +
-                shortest_decimal(*multiplier(check, k).value) + " (Simpson's " +
-                shortest_decimal(hydro::SIMPSON_MULTIPLIERS[k]) + ")";
+        Message item(Text::multipliers_item,
+                     {arg("station", std::string(hydro::STATION_LABELS[k])),
+                      arg("value", shortest_decimal(*multiplier(check, k).value)),
+                      arg("simpson", shortest_decimal(hydro::SIMPSON_MULTIPLIERS[k]))});
+        list = i == 0 ? std::move(item)
+                      : Message(Text::list_next,
+                                {arg("list", std::move(list)), arg("item", std::move(item))});
     }
     if (differing[0].size() > LISTED) {
-        list += ", and " + std::to_string(differing[0].size() - LISTED) + " more";
+        list =
+            Message(Text::list_more, {arg("list", std::move(list)),
+                                      arg("count", std::to_string(differing[0].size() - LISTED))});
     }
     const ValueRead& first = multiplier(check, differing[0].front());
     findings.add(FindingId::multipliers_not_simpson, first.line, column_of(first),
-                 "the multipliers are not Simpson's for these stations: " + list +
-                     (all ? "; they sum to " + figure(sum, 6) + ", not 60" : std::string()),
-                 "Simpson's multipliers in file order are 1/2, 2, 1 1/2, 4, 2, 4, ..., 2, 4, "
-                 "1 1/2, 2, 1/2 (0.5, 2., 1.5, 4., 2., ...), or, without half-station offsets, "
-                 "1, 0, 4, 2, 4, ..., 2, 4, 0, 1");
+                 all ? Message(Text::multipliers_not_simpson_sum,
+                               {arg("list", std::move(list)), arg("sum", figure(sum, 6))})
+                     : Message(Text::multipliers_not_simpson, {arg("list", std::move(list))}),
+                 Text::multipliers_not_simpson_hint);
 }
 
 // Both half stations at 0 inside a hull that is wider at stations 2 and
@@ -119,16 +121,13 @@ void half_stations(const FileCheck& check, Findings& findings) {
         }
     }
     const ValueRead& first = half_breadth(check, hydro::HALF_1_IN_FILE);
-    findings.add(FindingId::half_stations_without_offsets, first.line, column_of(first),
-                 "the half-breadths of stations 1 1/2 and 20 1/2 are 0, while stations 2 and 20 "
-                 "are " +
-                     shortest_decimal(*half_breadth(check, 2).value) + " and " +
-                     shortest_decimal(*half_breadth(check, hydro::HALF_20_IN_FILE - 1).value) +
-                     " wide and the multipliers count the half stations (" +
-                     shortest_decimal(*multiplier(check, hydro::HALF_1_IN_FILE).value) +
-                     "): the waterplane comes out too small",
-                 "enter the half-breadths of the half stations, or, for a hull without "
-                 "half-station offsets, the multipliers 1, 0, 4, 2, 4, ..., 2, 4, 0, 1");
+    findings.add(
+        FindingId::half_stations_without_offsets, first.line, column_of(first),
+        {Text::half_stations_without_offsets,
+         {arg("at_2", shortest_decimal(*half_breadth(check, 2).value)),
+          arg("at_20", shortest_decimal(*half_breadth(check, hydro::HALF_20_IN_FILE - 1).value)),
+          arg("multiplier", shortest_decimal(*multiplier(check, hydro::HALF_1_IN_FILE).value))}},
+        Text::half_stations_without_offsets_hint);
 }
 
 } // namespace

@@ -203,9 +203,28 @@ const char* quantity_name(Quantity quantity) {
     return "";
 }
 
-void value_json(JsonWriter& json, const ValueRead& value) {
+// A message's named values: a language-free value as a string, a clause as
+// an object with its key and its own values.
+void values_json(JsonWriter& json, const Message& message) {
     json.open('{');
-    json.key("name").text(describe(value.what));
+    for (const Arg& a : message.args) {
+        json.key(a.name);
+        if (a.clause.empty()) {
+            json.text(a.text);
+        } else {
+            json.open('{');
+            json.key("key").text(text_key(a.clause.front().text));
+            json.key("values");
+            values_json(json, a.clause.front());
+            json.close('}');
+        }
+    }
+    json.close('}');
+}
+
+void value_json(JsonWriter& json, const ValueRead& value, Language language) {
+    json.open('{');
+    json.key("name").text(render(describe(value.what), language));
     json.key("quantity").text(quantity_name(value.what.quantity));
     if (value.what.station.empty()) {
         json.key("station").null();
@@ -267,10 +286,10 @@ void hull_json(JsonWriter& json, const FileCheck& check) {
     json.close('}');
 }
 
-void prediction_json(JsonWriter& json, const RunPrediction& prediction) {
+void prediction_json(JsonWriter& json, const RunPrediction& prediction, Language language) {
     json.open('{');
     json.key("complete").boolean(!prediction.stop.has_value());
-    json.key("summary").text(run_summary(prediction));
+    json.key("summary").text(render(run_summary(prediction), language));
     json.key("exit_status").count(prediction.exit_status);
     if (prediction.stop) {
         json.key("stop").open('{');
@@ -286,22 +305,30 @@ void prediction_json(JsonWriter& json, const RunPrediction& prediction) {
     json.close('}');
 }
 
-void problem_json(JsonWriter& json, const Problem& problem) {
+void problem_json(JsonWriter& json, const Problem& problem, Language language) {
     json.open('{');
     json.key("id").text(finding_kind(problem.id).name);
     json.key("line").place(problem.line);
     json.key("column").place(problem.line == 0 ? 0 : problem.column);
     json.key("severity").text(level_word(problem.level()));
-    json.key("message").text(problem.message);
-    json.key("hint").text(problem.hint);
+    json.key("message").text(render(problem.message, language));
+    json.key("message_key").text(text_key(problem.message.text));
+    json.key("values");
+    values_json(json, problem.message);
+    json.key("hint").text(render(problem.hint, language));
+    json.key("hint_key").text(text_key(problem.hint.text));
+    json.key("hint_values");
+    values_json(json, problem.hint);
     json.close('}');
 }
 
 } // namespace
 
-std::string json_opening(std::string_view version) {
+std::string json_opening(std::string_view version, Language language) {
     std::string out = "{\n  \"tervox_check\": ";
     append_string(out, version);
+    out += ",\n  \"language\": ";
+    append_string(out, language_code(language));
     out += ",\n  \"files\": [";
     return out;
 }
@@ -324,7 +351,7 @@ void append_json_file(std::string& out, const Checked& checked, bool first) {
     json.key("lines").count(check.lines);
     json.key("values").open('[');
     for (const ValueRead& value : check.values) {
-        value_json(json, value);
+        value_json(json, value, checked.language);
     }
     json.close(']');
     json.key("results");
@@ -332,10 +359,10 @@ void append_json_file(std::string& out, const Checked& checked, bool first) {
     json.key("hull");
     hull_json(json, check);
     json.key("prediction");
-    prediction_json(json, check.prediction);
+    prediction_json(json, check.prediction, checked.language);
     json.key("problems").open('[');
     for (const Problem& problem : check.problems) {
-        problem_json(json, problem);
+        problem_json(json, problem, checked.language);
     }
     json.close(']');
     json.key("exit_status").integer(checked.exit_status);

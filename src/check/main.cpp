@@ -4,14 +4,26 @@
 #include "check/files.hpp"
 #include "check/options.hpp"
 #include "check/output.hpp"
+#include "recio/platform.hpp"
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 
 namespace {
 
+using recio::platform::TextStream;
+
 constexpr std::string_view STANDARD_INPUT_LABEL = "(standard input)";
+
+// Text for the terminal, in its character set; false when it fails.
+bool say(TextStream stream, std::string_view text) {
+    return recio::platform::write_text(stream, text) == 0;
+}
+
+std::string complaint(std::string_view about, const check::Message& message,
+                      check::Language language) {
+    return "tervox-check: " + std::string(about) + ": " + check::render(message, language) + "\n";
+}
 
 // Checks one file and writes its view; returns its status.
 int check_one(const check::Options& options, const std::string& name, bool first,
@@ -32,17 +44,21 @@ int check_one(const check::Options& options, const std::string& name, bool first
     }
     std::string out;
     if (!folder) {
-        std::cerr << "tervox-check: " << label << ": "
-                  << (file.failure.empty() ? "cannot find its folder" : file.failure) << "\n";
+        say(TextStream::error,
+            complaint(label,
+                      file.failure.empty() ? check::Message(check::Text::main_no_folder)
+                                           : file.failure,
+                      options.language));
         if (options.json) {
             check::append_json_unreadable(out, label, first);
         }
-        std::cout << out;
+        say(TextStream::output, out);
         return check::TROUBLE;
     }
     const check::FileCheck checked = check::check_file(file.bytes, *folder, options.settings);
     const int status = check::exit_status_of(checked);
-    const check::Checked view{label, folder_name, checked, status, options.data_only};
+    const check::Checked view{label,  folder_name,       checked,
+                              status, options.data_only, options.language};
     if (options.json) {
         check::append_json_file(out, view, first);
     } else {
@@ -51,7 +67,9 @@ int check_one(const check::Options& options, const std::string& name, bool first
         }
         check::append_text(out, view, options.brief);
     }
-    std::cout << out;
+    if (!say(TextStream::output, out)) {
+        return check::TROUBLE;
+    }
     if (options.svg) {
         picture = check::waterplane_svg(view);
     }
@@ -62,8 +80,9 @@ int run(const check::Options& options) {
     int status = check::CLEAN;
     check::Tally tally;
     std::optional<std::string> picture;
+    bool written = true;
     if (options.json) {
-        std::cout << check::json_opening(TERVOX_VERSION);
+        written = say(TextStream::output, check::json_opening(TERVOX_VERSION, options.language));
     }
     bool first = true;
     for (const std::string& name : options.files) {
@@ -73,18 +92,44 @@ int run(const check::Options& options) {
         status = std::max(status, file_status);
     }
     if (options.json) {
-        std::cout << check::json_closing(status);
+        written = say(TextStream::output, check::json_closing(status)) && written;
     } else if (options.files.size() > 1) {
-        std::cout << "\n" << check::tally_line(tally);
+        written =
+            say(TextStream::output, "\n" + check::tally_line(tally, options.language)) && written;
     }
     if (picture && !check::write_bytes(*options.svg, *picture)) {
-        std::cerr << "tervox-check: " << *options.svg << ": cannot write the picture\n";
+        say(TextStream::error,
+            complaint(*options.svg, check::Text::main_picture_unwritable, options.language));
         status = check::TROUBLE;
     }
-    if (!std::cout.flush()) {
-        return check::TROUBLE;
+    return written ? status : check::TROUBLE;
+}
+
+// The user's language: the interface's where the platform has one setting
+// for it, else the locale's; English where the terminal cannot show
+// Japanese (its character set lacks it), never characters it cannot show.
+check::Language user_language() {
+    using recio::platform::environment_variable;
+    const auto setting = [](const char* name) {
+        const char* value = environment_variable(name);
+        return std::string_view(value != nullptr ? value : "");
+    };
+    const char* interface = recio::platform::user_interface_language();
+    return interface != nullptr ? check::language_of_locale({}, {}, interface)
+                                : check::language_of_locale(
+                                      setting("LC_ALL"), setting("LC_MESSAGES"), setting("LANG"));
+}
+
+// Every Japanese text, to see whether the terminal's character set has
+// room for them all.
+bool japanese_fits() {
+    std::string all;
+    for (const std::string_view text :
+         check::TEXTS[static_cast<std::size_t>(check::Language::ja)]) {
+        all += text;
     }
-    return status;
+    return recio::platform::text_fits(TextStream::output, all) &&
+           recio::platform::text_fits(TextStream::error, all);
 }
 
 } // namespace
@@ -92,15 +137,20 @@ int run(const check::Options& options) {
 int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-        const auto parsed = check::parse_options(arguments, TERVOX_VERSION);
+        auto parsed = check::parse_options(arguments, TERVOX_VERSION, user_language());
+        const check::Language language =
+            std::visit([](const auto& p) { return p.language; }, parsed);
+        if (language == check::Language::ja && !japanese_fits()) {
+            parsed = check::parse_options(arguments, TERVOX_VERSION, check::Language::en, false);
+        }
         if (const auto* answer = std::get_if<check::Answer>(&parsed)) {
-            std::cout << answer->standard_output;
-            std::cerr << answer->standard_error;
-            return std::cout.flush() ? answer->status : check::TROUBLE;
+            const bool written = say(TextStream::output, answer->standard_output);
+            say(TextStream::error, answer->standard_error);
+            return written ? answer->status : check::TROUBLE;
         }
         return run(std::get<check::Options>(parsed));
     } catch (const std::exception& failure) { // memory, or a file system that fails under it
-        std::cerr << "tervox-check: " << failure.what() << "\n";
+        say(TextStream::error, "tervox-check: " + std::string(failure.what()) + "\n");
         return check::TROUBLE;
     }
 }

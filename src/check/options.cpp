@@ -8,51 +8,24 @@ namespace {
 
 constexpr std::string_view PROGRAM = "tervox-check";
 
-constexpr std::string_view USAGE =
-    "Usage: tervox-check [OPTION]... [FILE]...\n"
-    "Reads each data FILE for tervox (tervox.dat in the current directory when none\n"
-    "is given; - reads standard input) by exactly the rules tervox reads by. Shows\n"
-    "the 50 values as tervox will use them and the results as its report will show\n"
-    "them, predicts the run of tervox in the file's folder (with tervox.out there),\n"
-    "and reports the mistakes that give wrong results silently, in the file's\n"
-    "format and in what a ship can be, as\n"
-    "FILE:LINE:COLUMN: error|warning|note: message [ID]. Writes no file but the\n"
-    "picture.\n"
-    "\n"
-    "  --json           write one JSON document for scripts instead of the text\n"
-    "  -q, --brief      show only the run's line and the problems of each file\n"
-    "  --data-only      judge the data alone: predict the run as if tervox.out were\n"
-    "                   beside each file and could be written\n"
-    "  --disable=ID[,ID]...\n"
-    "                   report no finding of these ids (man tervox-check lists\n"
-    "                   them; a value's comment may hold\n"
-    "                   'tervox-check: disable=ID' for that value alone)\n"
-    "  --svg=PICTURE    also draw the waterplane of the data file into the SVG\n"
-    "                   file PICTURE (one data file only)\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n"
-    "\n"
-    "Exit status: 0 nothing found (notes at most), 1 warnings only, 2 tervox would\n"
-    "stop with an error, 3 trouble (a bad option, a file that cannot be read or\n"
-    "written).\n"
-    "The manual: man tervox-check.\n";
-
-Answer usage_error(const std::string& message) {
+Answer usage_error(const Message& message, Language language) {
     return {{},
-            std::string(PROGRAM) + ": " + message + "\nTry '" + std::string(PROGRAM) +
-                " --help'.\n",
-            TROUBLE};
+            render({Text::option_error,
+                    {arg("program", std::string(PROGRAM)), arg("message", message)}},
+                   language) +
+                "\n",
+            TROUBLE,
+            language};
 }
 
 // The ids of --disable=ID[,ID...]; an id that names no finding is an error.
-std::optional<Answer> disable(std::string_view list, CheckSettings& settings) {
+std::optional<Answer> disable(std::string_view list, CheckSettings& settings, Language language) {
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
         const std::optional<FindingId> id = finding_named(name);
         if (!id) {
-            return usage_error("option '--disable': no finding has the id '" + std::string(name) +
-                               "'");
+            return usage_error({Text::option_no_such_id, {arg("id", std::string(name))}}, language);
         }
         settings.disabled.insert(*id);
         if (comma == std::string_view::npos) {
@@ -80,11 +53,58 @@ bool is_option(std::string_view argument, std::string_view name) {
                                 argument[name.size()] == '=');
 }
 
+// The language --lang asks for; nullopt without --lang. An unknown
+// language is an error.
+std::optional<std::variant<Language, Answer>>
+language_option(const std::vector<std::string_view>& arguments, Language language) {
+    std::optional<std::variant<Language, Answer>> chosen;
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+        if (!is_option(arguments[i], "--lang")) {
+            continue;
+        }
+        const std::optional<std::string_view> value = option_value(arguments, i, "--lang");
+        if (!value) {
+            return Answer(
+                usage_error({Text::option_needs_value, {arg("option", "--lang")}}, language));
+        }
+        if (*value == "ja") {
+            chosen = Language::ja;
+        } else if (*value == "en") {
+            chosen = Language::en;
+        } else {
+            return Answer(usage_error(
+                {Text::option_no_such_language, {arg("language", std::string(*value))}}, language));
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
+Language language_of_locale(std::string_view lc_all, std::string_view lc_messages,
+                            std::string_view lang) {
+    for (const std::string_view setting : {lc_all, lc_messages, lang}) {
+        if (!setting.empty()) {
+            return setting.starts_with("ja") ? Language::ja : Language::en;
+        }
+    }
+    return Language::en;
+}
+
 std::variant<Options, Answer> parse_options(const std::vector<std::string_view>& arguments,
-                                            std::string_view version) {
+                                            std::string_view version, Language language,
+                                            bool japanese_shown) {
     Options options;
+    if (const auto chosen = language_option(arguments, language)) {
+        if (const auto* answer = std::get_if<Answer>(&*chosen)) {
+            return *answer;
+        }
+        language = std::get<Language>(*chosen);
+    }
+    if (!japanese_shown) {
+        language = Language::en;
+    }
+    options.language = language;
     bool options_end = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -93,37 +113,43 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
         } else if (argument == "--") {
             options_end = true;
         } else if (argument == "--help") {
-            return Answer{std::string(USAGE), {}, CLEAN};
+            return Answer{render(Text::help, language), {}, CLEAN, language};
         } else if (argument == "--version") {
-            return Answer{std::string(PROGRAM) + " " + std::string(version) + "\n", {}, CLEAN};
+            return Answer{
+                std::string(PROGRAM) + " " + std::string(version) + "\n", {}, CLEAN, language};
         } else if (argument == "--json") {
             options.json = true;
         } else if (argument == "--data-only") {
             options.data_only = true;
         } else if (argument == "--brief" || argument == "-q") {
             options.brief = true;
+        } else if (is_option(argument, "--lang")) {
+            option_value(arguments, i, "--lang"); // taken above
         } else if (is_option(argument, "--svg") || is_option(argument, "--disable")) {
             const bool svg = is_option(argument, "--svg");
             const std::string_view name = svg ? "--svg" : "--disable";
             const std::optional<std::string_view> value = option_value(arguments, i, name);
             if (!value) {
-                return usage_error("option '" + std::string(name) + "' needs a value");
+                return usage_error({Text::option_needs_value, {arg("option", std::string(name))}},
+                                   language);
             }
             if (svg) {
                 options.svg = std::string(*value);
-            } else if (std::optional<Answer> wrong = disable(*value, options.settings)) {
+            } else if (std::optional<Answer> wrong = disable(*value, options.settings, language)) {
                 return *wrong;
             }
         } else {
-            return usage_error("unknown option '" + std::string(argument) + "'");
+            return usage_error({Text::option_unknown, {arg("option", std::string(argument))}},
+                               language);
         }
     }
     if (options.files.empty()) {
         options.files.emplace_back("tervox.dat");
     }
     if (options.svg && options.files.size() != 1) {
-        return usage_error("option '--svg' draws one data file, not " +
-                           std::to_string(options.files.size()));
+        return usage_error(
+            {Text::option_svg_one_file, {arg("count", std::to_string(options.files.size()))}},
+            language);
     }
     return options;
 }

@@ -18,6 +18,7 @@ struct Options {
     bool brief = false;
     bool data_only = false; // the folder's files assumed to open and the report writable
     std::optional<std::string> svg;
+    Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;
     CheckSettings settings;
 };
@@ -28,9 +29,21 @@ struct Answer {
     std::string standard_output;
     std::string standard_error;
     int status = 0;
+    Language language = Language::en; // the language it is in
 };
 
+// `language`: the user's language, as the system's settings give it;
+// --lang=ja|en overrides it, for the answers too, unless the terminal cannot
+// show Japanese (`japanese_shown` false): then everything is in English.
 std::variant<Options, Answer> parse_options(const std::vector<std::string_view>& arguments,
-                                            std::string_view version);
+                                            std::string_view version, Language language,
+                                            bool japanese_shown = true);
+
+// The language that locale settings name: Japanese for a setting that
+// begins with "ja" ("ja_JP.UTF-8", "ja"), English for any other. The
+// settings in their order of precedence (LC_ALL, LC_MESSAGES, LANG): the
+// first one set and not empty decides.
+Language language_of_locale(std::string_view lc_all, std::string_view lc_messages,
+                            std::string_view lang);
 
 } // namespace check

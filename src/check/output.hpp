@@ -19,6 +19,7 @@ struct Checked {
     const FileCheck& check;
     int exit_status = 0;         // the checker's status for this file
     bool folder_assumed = false; // its files assumed to open, not probed
+    Language language = Language::en;
 };
 
 // The table of the 50 values, the results as the report shows them, the
@@ -45,12 +46,12 @@ struct Tally {
     std::size_t unreadable = 0;
     void count(int status);
 };
-std::string tally_line(const Tally& tally);
+std::string tally_line(const Tally& tally, Language language);
 
 // The JSON document, streamed: its opening, one object a file (separated
 // by the writer's commas), and its closing with the overall status. The
 // man page lists the members.
-std::string json_opening(std::string_view version);
+std::string json_opening(std::string_view version, Language language);
 void append_json_file(std::string& out, const Checked& checked, bool first);
 void append_json_unreadable(std::string& out, std::string_view label, bool first);
 std::string json_closing(int exit_status);

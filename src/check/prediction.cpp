@@ -276,31 +276,28 @@ std::string exit_status_text(std::uint32_t status) {
     return hex;
 }
 
-std::string run_summary(const RunPrediction& prediction) {
-    const std::string status = "exit status " + exit_status_text(prediction.exit_status);
+Message run_summary(const RunPrediction& prediction) {
+    const Arg status = arg("status", exit_status_text(prediction.exit_status));
     if (!prediction.stop) {
-        return "complete report, " + status;
+        return {Text::run_complete, {status}};
     }
     const RunStop& stop = *prediction.stop;
-    const std::string error = "error " + std::to_string(static_cast<int>(stop.error));
-    const std::size_t lines = prediction.report_lines.size();
-    const std::string written =
-        lines == 0
-            ? "before it writes a report line (the report keeps its old content)"
-            : "after writing " + std::to_string(lines) + " report line" + (lines == 1 ? "" : "s");
+    const Arg error = arg("error", std::to_string(static_cast<int>(stop.error)));
     if (stop.error == recio::Error::write_to_read_only) {
-        return "stops at its first write with " + error + " (the report keeps its old content); " +
-               status;
+        return {Text::run_read_only, {error, status}};
     }
     if (stop.line == 0) {
-        return std::string("stops at the open of its ") +
-               (stop.unit == recio::DATA_UNIT ? "data file" : "report") + " with " + error +
-               ", before it reads or writes anything; " + status;
+        return {stop.unit == recio::DATA_UNIT ? Text::run_open_data : Text::run_open_report,
+                {error, status}};
     }
-    const std::string where =
-        stop.past_end ? "at the end of the file (line " + std::to_string(stop.line) + ")"
-                      : "at line " + std::to_string(stop.line);
-    return "stops " + where + " with " + error + " " + written + "; " + status;
+    const std::size_t lines = prediction.report_lines.size();
+    const Message written = lines == 0
+                                ? Message(Text::written_none)
+                                : Message(lines == 1 ? Text::written_one : Text::written_lines,
+                                          {arg("lines", std::to_string(lines))});
+    const Message where(stop.past_end ? Text::where_end : Text::where_line,
+                        {arg("line", std::to_string(stop.line))});
+    return {Text::run_stops, {arg("where", where), error, arg("written", written), status}};
 }
 
 } // namespace check

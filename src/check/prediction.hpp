@@ -22,7 +22,7 @@ void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& chec
 
 // The prediction in words: "complete report, exit status 0", or "stops at
 // line 62 with error 64 after writing 15 report lines; exit status 64".
-std::string run_summary(const RunPrediction& prediction);
+Message run_summary(const RunPrediction& prediction);
 
 // An exit status as a shell shows it: in decimal up to 255, as 0xC0000040
 // (a Windows status) above.

@@ -85,23 +85,25 @@ std::string waterplane_svg(const Checked& checked) {
     const double page_height = centre + half_height + TEXT_HEIGHT;
     const auto page_x = [&](double x) { return MARGIN + x * scale; };
 
+    const auto say = [&](const Message& message) {
+        return escaped(render(message, checked.language));
+    };
+    const std::string title = say({Text::svg_title, {arg("file", printable(checked.label))}});
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(PAGE_WIDTH) +
            "\" height=\"" + number(page_height) + "\" viewBox=\"0 0 " + number(PAGE_WIDTH) + " " +
            number(page_height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
-    svg += "<title>Waterplane of " + escaped(printable(checked.label)) + "</title>\n";
+    svg += "<title>" + title + "</title>\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    svg += "<text x=\"" + number(MARGIN) + "\" y=\"28\" font-size=\"17\">Waterplane of " +
-           escaped(printable(checked.label)) + "</text>\n";
+    svg += "<text x=\"" + number(MARGIN) + "\" y=\"28\" font-size=\"17\">" + title + "</text>\n";
     svg += "<text x=\"" + number(MARGIN) + "\" y=\"46\" fill=\"#555\">" +
-           (!spacing_usable ? std::string("the ordinate spacing is not a positive number: "
-                                          "stations drawn one unit apart")
-            : to_scale      ? "to scale: stations " + shortest_decimal(spacing) +
-                             " apart, half-breadths on both sides of the centreline"
-                       : "not to scale: stations " + shortest_decimal(spacing) +
-                             " apart, half-breadths (widest " + figure(widest, 4) + ") drawn " +
-                             figure(across / scale, 3) + " times as large as the length") +
+           say(!spacing_usable ? Message(Text::svg_spacing_unusable)
+               : to_scale
+                   ? Message(Text::svg_to_scale, {arg("spacing", shortest_decimal(spacing))})
+                   : Message(Text::svg_not_to_scale, {arg("spacing", shortest_decimal(spacing)),
+                                                      arg("widest", figure(widest, 4)),
+                                                      arg("times", figure(across / scale, 3))})) +
            "</text>\n";
 
     // Stations: a line across the hull at each, numbered below.
@@ -181,8 +183,8 @@ std::string waterplane_svg(const Checked& checked) {
     svg += "<g id=\"scale-bar\">\n<line x1=\"" + number(MARGIN) + "\" y1=\"" + number(bar_y) +
            "\" x2=\"" + number(page_x(bar)) + "\" y2=\"" + number(bar_y) +
            "\" stroke=\"black\" stroke-width=\"3\"/>\n<text x=\"" + number(page_x(bar) + 8) +
-           "\" y=\"" + number(bar_y + 5) + "\">" + number(bar) +
-           " (in the data file's length unit, m in the examples)</text>\n</g>\n";
+           "\" y=\"" + number(bar_y + 5) + "\">" +
+           say({Text::svg_scale_bar, {arg("length", number(bar))}}) + "</text>\n</g>\n";
 
     // The four results, as the report will show them.
     double y = bar_y + 32;
@@ -193,15 +195,14 @@ std::string waterplane_svg(const Checked& checked) {
         for (std::size_t k = 0; k < hydro::RESULT_NAMES.size(); ++k) {
             const float value = results[k];
             svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\">" +
-                   std::string(hydro::RESULT_NAMES[k]) + "</text><text x=\"" +
-                   number(MARGIN + 200) + "\" y=\"" + number(y) +
-                   "\" text-anchor=\"end\" font-family=\"monospace\">" +
+                   say(result_name(k)) + "</text><text x=\"" + number(MARGIN + 200) + "\" y=\"" +
+                   number(y) + "\" text-anchor=\"end\" font-family=\"monospace\">" +
                    escaped(report_field(value, hydro::VALUE_FIELD_WIDTH)) + "</text>\n";
             y += 18;
         }
     } else {
-        svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) +
-               "\">no results: a value is missing or unreadable</text>\n";
+        svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\">" +
+               say(Text::svg_no_results) + "</text>\n";
         y += 18;
     }
     if (!unreadable.empty()) {
@@ -212,27 +213,26 @@ std::string waterplane_svg(const Checked& checked) {
             }
             list += station;
         }
-        svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) +
-               "\" fill=\"#b00\">not drawn (unreadable, NaN or infinite): station " + list +
-               "</text>\n";
+        svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\" fill=\"#b00\">" +
+               say({Text::svg_not_drawn, {arg("stations", list)}}) + "</text>\n";
     }
     svg += "</g>\n";
 
     // Legend.
     const double legend_x = MARGIN + 420;
     double legend_y = bar_y + 32;
-    const auto legend = [&](const std::string& sample, const std::string& text) {
+    const auto legend = [&](const std::string& sample, Text text) {
         svg += "<line x1=\"" + number(legend_x) + "\" y1=\"" + number(legend_y - 4) + "\" x2=\"" +
                number(legend_x + 40) + "\" y2=\"" + number(legend_y - 4) + "\" " + sample +
                "/><text x=\"" + number(legend_x + 50) + "\" y=\"" + number(legend_y) + "\">" +
-               text + "</text>\n";
+               say(text) + "</text>\n";
         legend_y += 18;
     };
     svg += "<g id=\"legend\">\n";
-    legend("stroke=\"#0a58ca\" stroke-width=\"2\"", "waterline: the half-breadths, both sides");
-    legend("stroke=\"#888\" stroke-dasharray=\"12 4 2 4\"", "centreline");
-    legend("stroke=\"#bbb\"", "whole station (numbered)");
-    legend("stroke=\"#bbb\" stroke-dasharray=\"3 3\"", "half station 1 1/2 or 20 1/2");
+    legend("stroke=\"#0a58ca\" stroke-width=\"2\"", Text::svg_legend_waterline);
+    legend("stroke=\"#888\" stroke-dasharray=\"12 4 2 4\"", Text::svg_legend_centreline);
+    legend("stroke=\"#bbb\"", Text::svg_legend_whole_station);
+    legend("stroke=\"#bbb\" stroke-dasharray=\"3 3\"", Text::svg_legend_half_station);
     svg += "</g>\n</svg>\n";
     return svg;
 }

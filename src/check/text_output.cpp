@@ -17,10 +17,44 @@ constexpr std::size_t RESULT_NAME_WIDTH = 16;
 constexpr std::size_t GROUPED = 3;
 constexpr std::size_t LINES_LISTED = 6;
 
+// The columns a UTF-8 text takes on a terminal: two for the wide
+// characters of East Asian scripts (kana, kanji, full-width forms), one for
+// any other character.
+std::size_t display_width(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        std::uint32_t code = lead;
+        if (lead >= 0xF0) {
+            length = 4;
+            code = lead & 0x07U;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            code = lead & 0x0FU;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            code = lead & 0x1FU;
+        }
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+        }
+        const bool wide =
+            (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+            (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+            (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+            (code >= 0xFFE0 && code <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
 void append_padded(std::string& out, std::string_view text, std::size_t width) {
     out += text;
-    if (text.size() < width) {
-        out.append(width - text.size(), ' ');
+    const std::size_t columns = display_width(text);
+    if (columns < width) {
+        out.append(width - columns, ' ');
     }
 }
 
@@ -32,23 +66,26 @@ std::string position(const std::string& label, const Problem& problem) {
 }
 
 void append_problem(std::string& out, const std::string& where, const Problem& problem,
-                    const std::string& message) {
+                    const Message& message, Language language) {
     out += where;
     out += ' ';
     out += level_word(problem.level());
     out += ": ";
-    out += message;
+    render_into(out, message, language);
     out += " [";
     out += finding_kind(problem.id).name;
     out += "]\n";
     if (!problem.hint.empty()) {
-        out += where + " note: " + problem.hint + "\n";
+        out += where;
+        out += " note: ";
+        render_into(out, problem.hint, language);
+        out += '\n';
     }
 }
 
-// "lines 60, 64, 66, ..., 100"
+// "60, 64, 66, ..., 100"
 std::string line_list(const std::vector<Problem>& problems, std::size_t first, std::size_t end) {
-    std::string list = "lines ";
+    std::string list;
     const std::size_t count = end - first;
     for (std::size_t i = first; i < end; ++i) {
         const std::size_t place = i - first;
@@ -72,62 +109,81 @@ void append_problems(std::string& out, const Checked& checked) {
         }
         if (end - i >= GROUPED) {
             const FindingKind& kind = finding_kind(problems[i].id);
-            append_problem(out, position(checked.label, problems[i]), problems[i],
-                           std::to_string(end - i) + " values: " + std::string(kind.summary) +
-                               ": " + line_list(problems, i, end) +
-                               "; the first: " + problems[i].message);
+            const Message group(Text::text_group, {arg("count", std::to_string(end - i)),
+                                                   arg("summary", kind.summary),
+                                                   arg("lines", line_list(problems, i, end)),
+                                                   arg("first", problems[i].message)});
+            append_problem(out, position(checked.label, problems[i]), problems[i], group,
+                           checked.language);
         } else {
             for (std::size_t k = i; k < end; ++k) {
                 append_problem(out, position(checked.label, problems[k]), problems[k],
-                               problems[k].message);
+                               problems[k].message, checked.language);
             }
         }
         i = end;
     }
 }
 
-void append_values(std::string& out, const FileCheck& check) {
-    out += "  line  ";
-    append_padded(out, "value", NAME_WIDTH);
-    append_padded(out, "columns 1-12", TEXT_WIDTH);
-    out += "tervox uses\n";
+void append_values(std::string& out, const FileCheck& check, Language language) {
+    out += "  ";
+    append_padded(out, render(Text::text_heading_line, language), LINE_NUMBER_WIDTH);
+    append_padded(out, render(Text::text_heading_value, language), NAME_WIDTH);
+    append_padded(out, render(Text::text_heading_columns, language), TEXT_WIDTH);
+    render_into(out, Text::text_heading_uses, language);
+    out += '\n';
     for (const ValueRead& value : check.values) {
         const std::string number = value.line == 0 ? "-" : std::to_string(value.line);
         out.append(number.size() < LINE_NUMBER_WIDTH ? LINE_NUMBER_WIDTH - number.size() : 0, ' ');
         out += number;
         out += "  ";
-        append_padded(out, describe(value.what), NAME_WIDTH);
+        append_padded(out, render(describe(value.what), language), NAME_WIDTH);
         append_padded(out, value.line == 0 ? std::string() : quoted(value.written()), TEXT_WIDTH);
-        out += value.line == 0 ? "(not in the file)"
-               : value.value   ? shortest_decimal(*value.value)
-                               : "(unreadable)";
+        if (value.line == 0) {
+            render_into(out, Text::text_not_in_file, language);
+        } else if (value.value) {
+            out += shortest_decimal(*value.value);
+        } else {
+            render_into(out, Text::text_unreadable, language);
+        }
         out += '\n';
     }
 }
 
-void append_results(std::string& out, const FileCheck& check) {
+void append_results(std::string& out, const FileCheck& check, Language language) {
+    out += "  ";
     if (!check.results) {
-        out += "  results: none, as a value is missing or unreadable\n";
+        render_into(out, Text::text_no_results, language);
+        out += '\n';
         return;
     }
     const hydro::HydrostaticResults& r = *check.results;
     const float values[] = {r.waterplane_area, r.kb, r.bm, r.gm};
-    out += check.prediction.stop
-               ? "  results (the report will not show them: the run stops first):\n"
-               : "  results, as the report will show them:\n";
+    render_into(out, check.prediction.stop ? Text::text_results_stopped : Text::text_results,
+                language);
+    out += '\n';
     for (std::size_t k = 0; k < hydro::RESULT_NAMES.size(); ++k) {
         out += "    ";
-        append_padded(out, hydro::RESULT_NAMES[k], RESULT_NAME_WIDTH);
+        append_padded(out, render(result_name(k), language), RESULT_NAME_WIDTH);
         out += report_field(values[k], hydro::VALUE_FIELD_WIDTH);
         out += '\n';
     }
 }
 
 void append_prediction(std::string& out, const Checked& checked, bool brief) {
-    out += (brief ? checked.label + ": " : std::string("  ")) + "tervox, run " +
-           (checked.folder.empty() ? "on this data" : "in " + checked.folder) +
-           (checked.folder_assumed ? " (with a writable tervox.out assumed there)" : "") + ": " +
-           run_summary(checked.check.prediction) + "\n";
+    const Text where =
+        checked.folder.empty()
+            ? (checked.folder_assumed ? Text::text_run_data_assumed : Text::text_run_data)
+            : (checked.folder_assumed ? Text::text_run_in_assumed : Text::text_run_in);
+    out += brief ? checked.label + ": " : std::string("  ");
+    render_into(
+        out,
+        {where, checked.folder.empty()
+                    ? std::vector<Arg>{arg("summary", run_summary(checked.check.prediction))}
+                    : std::vector<Arg>{arg("folder", checked.folder),
+                                       arg("summary", run_summary(checked.check.prediction))}},
+        checked.language);
+    out += '\n';
     std::string_view lines = checked.check.prediction.standard_error;
     while (!lines.empty()) {
         const std::size_t end = lines.find('\n');
@@ -143,11 +199,15 @@ void append_prediction(std::string& out, const Checked& checked, bool brief) {
 void append_text(std::string& out, const Checked& checked, bool brief) {
     const FileCheck& check = checked.check;
     if (!brief) {
-        out += checked.label + ": " + std::to_string(check.lines) + " complete line" +
-               (check.lines == 1 ? "" : "s") + "; tervox reads " +
-               std::to_string(hydro::DATA_RECORDS) + "\n";
-        append_values(out, check);
-        append_results(out, check);
+        out += checked.label + ": ";
+        render_into(out,
+                    {check.lines == 1 ? Text::text_lines_one : Text::text_lines,
+                     {arg("lines", std::to_string(check.lines)),
+                      arg("records", std::to_string(hydro::DATA_RECORDS))}},
+                    checked.language);
+        out += '\n';
+        append_values(out, check, checked.language);
+        append_results(out, check, checked.language);
     }
     append_prediction(out, checked, brief);
     append_problems(out, checked);
@@ -174,15 +234,18 @@ void Tally::count(int status) {
     }
 }
 
-std::string tally_line(const Tally& tally) {
+std::string tally_line(const Tally& tally, Language language) {
     const std::size_t files = tally.clean + tally.warnings + tally.stops + tally.unreadable;
-    std::string line = std::to_string(files) + " files: " + std::to_string(tally.clean) +
-                       " clean, " + std::to_string(tally.warnings) + " with warnings, " +
-                       std::to_string(tally.stops) + " would stop";
+    std::vector<Arg> args{
+        arg("files", std::to_string(files)), arg("clean", std::to_string(tally.clean)),
+        arg("warnings", std::to_string(tally.warnings)), arg("stops", std::to_string(tally.stops))};
     if (tally.unreadable != 0) {
-        line += ", " + std::to_string(tally.unreadable) + " unreadable";
+        args.push_back(arg("unreadable", std::to_string(tally.unreadable)));
     }
-    return line + "\n";
+    return render({tally.unreadable != 0 ? Text::text_tally_unreadable : Text::text_tally,
+                   std::move(args)},
+                  language) +
+           "\n";
 }
 
 } // namespace check

@@ -5,6 +5,7 @@
 #include "recio/field_writer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -18,22 +19,28 @@ namespace check {
 using hydro::DataValue;
 using hydro::Quantity;
 
-std::string describe(const DataValue& value) {
+Message describe(const DataValue& value) {
     switch (value.quantity) {
     case Quantity::mean_draught:
-        return "mean draught T";
+        return Text::value_mean_draught;
     case Quantity::displacement:
-        return "displacement";
+        return Text::value_displacement;
     case Quantity::kg:
-        return "KG";
+        return Text::value_kg;
     case Quantity::ordinate_spacing:
-        return "ordinate spacing h";
+        return Text::value_ordinate_spacing;
     case Quantity::half_breadth:
-        return "half-breadth, station " + std::string(value.station);
+        return {Text::value_half_breadth, {arg("station", std::string(value.station))}};
     case Quantity::multiplier:
-        return "multiplier, station " + std::string(value.station);
+        return {Text::value_multiplier, {arg("station", std::string(value.station))}};
     }
     return {};
+}
+
+Text result_name(std::size_t k) {
+    constexpr std::array<Text, 4> NAMES{Text::result_waterplane_area, Text::result_kb,
+                                        Text::result_bm, Text::result_gm};
+    return NAMES.at(k);
 }
 
 std::string shortest_decimal(float value) {

@@ -4,6 +4,7 @@
 // and a value as the report's field shows it.
 #pragma once
 
+#include "check/message.hpp"
 #include "hydro/data_file.hpp"
 
 #include <cstddef>
@@ -13,8 +14,11 @@
 namespace check {
 
 // What a value is, in words: "mean draught T", "half-breadth, station 1 1/2",
-// "multiplier, station 7".
-std::string describe(const hydro::DataValue& value);
+// "multiplier, station 7"; in Japanese by the report's captions.
+Message describe(const hydro::DataValue& value);
+
+// The name of result k in report order (waterplane area, KB, BM, GM).
+Text result_name(std::size_t k);
 
 // The shortest decimal that tervox reads back as `value` ("4", "0.000012",
 // "1.5E30"; "NaN", "Infinity", "-Infinity"), written as one would write it

@@ -135,6 +135,28 @@ extern const StatusWidth EXIT_STATUS_WIDTH;
 // The characters that separate a folder from a name in a file name.
 extern const std::string_view NAME_SEPARATORS;
 
+// --- The user's language and the characters of the console ----------------------
+
+// The language of the user's interface where the platform has one setting
+// for it ("ja", "en", ... on Windows); nullptr where the locale's variables
+// name it (POSIX: LC_ALL, LC_MESSAGES, LANG).
+const char* user_interface_language();
+
+enum class TextStream : std::uint8_t { output, error };
+
+// True when every character of the UTF-8 `text` can be written to `stream`
+// as its reader reads characters: on POSIX in the character set of the
+// locale's LC_CTYPE setting (named by LC_ALL, LC_CTYPE or LANG, and taken
+// from the setting's name when the locale is not installed); on Windows by
+// the console's wide characters, or in the console's code page when the
+// stream is redirected.
+bool text_fits(TextStream stream, std::string_view text);
+
+// Writes the UTF-8 `text` to `stream` in that character set. Bytes that are
+// not UTF-8 (a file's name in another encoding) pass as they are. Returns 0
+// or the error code.
+std::int32_t write_text(TextStream stream, std::string_view text);
+
 // --- Console events ------------------------------------------------------------
 
 enum class ConsoleEventKind : std::uint8_t { interrupt, break_key, console_closed, other };

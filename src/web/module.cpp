@@ -48,16 +48,20 @@ __attribute__((export_name("tervox_input"))) char* tervox_input(std::uint32_t wh
 
 // Checks the data bytes as the file `file_label` in `folder_name`, predicting
 // tervox's run there on Windows (`windows` non-zero: its names and full
-// exit statuses) or on Linux. Returns tervox-check's exit status.
-__attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int32_t windows) {
+// exit statuses) or on Linux, and says what it finds in Japanese
+// (`japanese` non-zero) or English. Returns tervox-check's exit status.
+__attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int32_t windows,
+                                                                       std::int32_t japanese) {
     const char separator = windows != 0 ? '\\' : '/';
     const recio::StatusWidth width =
         windows != 0 ? recio::StatusWidth::whole : recio::StatusWidth::low_byte;
     const check::Folder folder = check::writable_folder(inputs[folder_name], separator, width);
     const check::FileCheck checked = check::check_file(inputs[data_bytes], folder);
     const int status = check::exit_status_of(checked);
-    const check::Checked view{inputs[file_label], inputs[folder_name], checked, status, true};
-    outputs[json] = check::json_opening(TERVOX_VERSION);
+    const check::Language language = japanese != 0 ? check::Language::ja : check::Language::en;
+    const check::Checked view{
+        inputs[file_label], inputs[folder_name], checked, status, true, language};
+    outputs[json] = check::json_opening(TERVOX_VERSION, language);
     check::append_json_file(outputs[json], view, true);
     outputs[json] += check::json_closing(status);
     outputs[picture] = check::waterplane_svg(view);
