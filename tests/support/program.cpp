@@ -109,6 +109,11 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
         if (options.watchdog_seconds > 0) {
             ::alarm(options.watchdog_seconds);
         }
+        // The user's language and character set only as the test gives
+        // them: tervox-check speaks English in ASCII without them.
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}) {
+            ::unsetenv(name);
+        }
         for (const auto& [name, value] : options.environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: MIT
+// tervox-check in Japanese and English: every text in both languages with
+// the same named values, the Japanese names of the values as the report's
+// captions spell them, every message giving exactly its template's values,
+// and the language and character set chosen by the locale's variables (also
+// for locales that are not installed), by --lang, or English where the
+// terminal's character set cannot show Japanese.
+#include "check/check.hpp"
+#include "check/options.hpp"
+#include "check/value_text.hpp"
+#include "hydro/report_layouts.hpp"
+#include "support/program.hpp"
+#include "support/temp_dir.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using check::Language;
+using check::Text;
+using testing_support::ProgramResult;
+using testing_support::RunOptions;
+using testing_support::TempDir;
+
+const std::filesystem::path SOURCE(TERVOX_SOURCE);
+
+std::set<std::string_view> names_in(std::string_view text) {
+    const std::vector<std::string_view> names = check::placeholders(text);
+    return {names.begin(), names.end()};
+}
+
+// Bytes from one character set to another, by the C library.
+std::string converted(std::string_view bytes, const char* from, const char* to) {
+    const iconv_t conversion = ::iconv_open(to, from);
+    EXPECT_NE(conversion, reinterpret_cast<iconv_t>(-1)) << from << " -> " << to;
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* next = out.data();
+    std::size_t room = out.size();
+    EXPECT_NE(::iconv(conversion, &in, &in_left, &next, &room), static_cast<std::size_t>(-1));
+    ::iconv_close(conversion);
+    out.resize(out.size() - room);
+    return out;
+}
+
+std::string caption(std::string_view shift_jis) {
+    return std::string(check::trimmed(converted(shift_jis, "CP932", "UTF-8")));
+}
+
+TEST(Translations, EveryTextHasBothLanguagesWithTheSameNamedValues) {
+    for (std::size_t k = 1; k < check::TEXT_COUNT; ++k) {
+        const auto text = static_cast<Text>(k);
+        const std::string_view english = check::text_template(text, Language::en);
+        const std::string_view japanese = check::text_template(text, Language::ja);
+        EXPECT_EQ(english.empty(), japanese.empty()) << check::text_key(text);
+        EXPECT_EQ(names_in(english), names_in(japanese)) << check::text_key(text);
+    }
+}
+
+// Japanese terminals are UTF-8, EUC-JP or Shift_JIS (code page 932 on
+// Windows): every Japanese text must have a place in each, or the checker
+// would fall back to English there.
+TEST(Translations, JapaneseFitsEveryJapaneseCharacterSet) {
+    for (const char* set : {"EUC-JP", "SHIFT_JIS", "CP932"}) {
+        for (std::size_t k = 1; k < check::TEXT_COUNT; ++k) {
+            const std::string_view text = check::TEXTS[1][k];
+            EXPECT_EQ(converted(converted(text, "UTF-8", set), set, "UTF-8"), text)
+                << set << ": " << check::text_key(static_cast<Text>(k));
+        }
+    }
+}
+
+TEST(Translations, JapaneseNamesOfQuantitiesAreTheReportsCaptions) {
+    using recio::as_text;
+    const auto ja = [](const check::Message& message) {
+        return check::render(message, Language::ja);
+    };
+    EXPECT_EQ(ja(Text::value_mean_draught), caption(as_text(hydro::MEAN_DRAUGHT_CAPTION)));
+    EXPECT_EQ(ja(Text::value_displacement), caption(as_text(hydro::DISPLACEMENT_CAPTION)));
+    EXPECT_EQ(ja(Text::value_kg), caption(as_text(hydro::KG_CAPTION)));
+    EXPECT_EQ(ja(Text::value_ordinate_spacing), caption(as_text(hydro::ORDINATE_SPACING_CAPTION)));
+    EXPECT_EQ(ja(check::result_name(0)), caption(as_text(hydro::WATERPLANE_AREA_CAPTION)));
+    EXPECT_EQ(ja(check::result_name(1)), caption(as_text(hydro::KB_CAPTION)));
+    EXPECT_EQ(ja(check::result_name(2)), caption(as_text(hydro::BM_CAPTION)));
+    EXPECT_EQ(ja(check::result_name(3)), caption(as_text(hydro::GM_CAPTION)));
+    const std::string half_breadth = ja({Text::value_half_breadth, {check::arg("station", "7")}});
+    EXPECT_TRUE(half_breadth.starts_with(caption(as_text(hydro::HALF_BREADTH_HEADING))))
+        << half_breadth;
+}
+
+// Every value a message names is in its template, and the other way round,
+// in clauses too.
+void expect_exact_values(const check::Message& message, const std::string& where) {
+    std::set<std::string_view> given;
+    for (const check::Arg& a : message.args) {
+        given.insert(a.name);
+        for (const check::Message& clause : a.clause) {
+            expect_exact_values(clause, where);
+        }
+    }
+    EXPECT_EQ(given, names_in(check::text_template(message.text, Language::en)))
+        << where << ": " << check::text_key(message.text);
+}
+
+std::string bytes_of(const std::filesystem::path& path) {
+    return testing_support::read_file(path.string());
+}
+
+// The hull collection, the examples and the fuzzers' seeds: every finding's
+// message and hint.
+TEST(Translations, EveryMessageGivesExactlyItsTemplatesValues) {
+    std::set<check::FindingId> seen;
+    std::vector<std::filesystem::path> files;
+    for (const char* folder :
+         {"tests/hulls/correct", "tests/hulls/mistaken", "tests/fuzz/corpus/predict"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(SOURCE / folder)) {
+            files.push_back(entry.path());
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE / "examples")) {
+        files.push_back(entry.path() / "tervox.dat");
+    }
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    for (const std::filesystem::path& file : files) {
+        const check::FileCheck checked = check::check_file(bytes_of(file), folder);
+        for (const check::Problem& problem : checked.problems) {
+            seen.insert(problem.id);
+            expect_exact_values(problem.message, file.filename().string());
+            if (!problem.hint.empty()) {
+                expect_exact_values(problem.hint, file.filename().string());
+            }
+        }
+    }
+    EXPECT_GE(seen.size(), 20U); // the files reach most findings
+}
+
+TEST(Languages, TheLocalesVariablesDecideInTheirOrder) {
+    struct Case {
+        const char* lc_all;
+        const char* lc_messages;
+        const char* lang;
+        Language language;
+    };
+    for (const Case& c : {
+             Case{"", "", "ja_JP.UTF-8", Language::ja}, Case{"", "", "ja", Language::ja},
+             Case{"", "", "en_GB.UTF-8", Language::en}, Case{"", "", "", Language::en},
+             Case{"C", "", "ja_JP.UTF-8", Language::en}, Case{"", "ja_JP.eucJP", "C", Language::ja},
+             Case{"ja_JP.SJIS", "en_US.UTF-8", "C", Language::ja},
+             Case{"", "en_US.UTF-8", "ja_JP.UTF-8", Language::en},
+             Case{"", "", "jv_ID.UTF-8", Language::en}, // Javanese is not Japanese
+         }) {
+        EXPECT_EQ(check::language_of_locale(c.lc_all, c.lc_messages, c.lang), c.language)
+            << c.lc_all << " | " << c.lc_messages << " | " << c.lang;
+    }
+}
+
+// --- The program ------------------------------------------------------------------
+
+// A mistaken hull in a folder without tervox.out: findings of the file as a
+// whole and at values, hints, the run's line with tervox's own lines.
+struct Folder {
+    TempDir dir;
+    Folder() {
+        const std::string hull =
+            bytes_of(SOURCE / "tests/hulls/mistaken/kg-point-one-place-right.dat");
+        testing_support::write_file(dir.file("tervox.dat"), hull);
+    }
+};
+
+ProgramResult run_checker(const Folder& folder, std::vector<std::string> arguments,
+                          std::vector<std::pair<std::string, std::string>> environment) {
+    RunOptions options;
+    options.program = TERVOX_CHECK_PROGRAM;
+    options.arguments = std::move(arguments);
+    options.environment = std::move(environment);
+    return testing_support::run_program(folder.dir.path(), options);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// "ja_XX" is a locale no system has: the language and the character set
+// come from its name alone.
+constexpr const char* UNINSTALLED_JAPANESE = "ja_XX.UTF-8";
+
+TEST(LanguagesProgram, JapaneseLocaleGivesEveryLineInJapanese) {
+    const Folder folder;
+    const ProgramResult english = run_checker(folder, {}, {});
+    const ProgramResult japanese = run_checker(folder, {}, {{"LANG", UNINSTALLED_JAPANESE}});
+    ASSERT_EQ(english.exit_status, 2);
+    EXPECT_EQ(japanese.exit_status, 2);
+    const std::vector<std::string> en = lines_of(english.standard_output);
+    const std::vector<std::string> ja = lines_of(japanese.standard_output);
+    ASSERT_EQ(en.size(), ja.size()) << japanese.standard_output;
+    for (std::size_t k = 0; k < en.size(); ++k) {
+        EXPECT_TRUE(ascii(en[k])) << en[k];
+        // tervox's own diagnostic lines stay as tervox writes them.
+        if (en[k].starts_with("    tervox: ")) {
+            EXPECT_EQ(ja[k], en[k]);
+            continue;
+        }
+        EXPECT_FALSE(ascii(ja[k])) << "English left in: " << ja[k];
+        // FILE:LINE:COLUMN: level: ... [id] alike in both.
+        if (en[k].starts_with("tervox.dat:")) {
+            const std::size_t level_end = en[k].find(": ", en[k].find(" ")) + 2;
+            EXPECT_EQ(ja[k].substr(0, level_end), en[k].substr(0, level_end));
+            if (en[k].ends_with("]")) {
+                EXPECT_EQ(ja[k].substr(ja[k].rfind(" [")), en[k].substr(en[k].rfind(" [")));
+            }
+        }
+    }
+}
+
+TEST(LanguagesProgram, EnglishByLocaleOrOption) {
+    const Folder folder;
+    const std::string english = run_checker(folder, {}, {}).standard_output;
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::vector<std::string> arguments;
+        Environment environment;
+    };
+    for (const Case& c : {
+             Case{{}, {{"LANG", "C"}}},
+             Case{{}, {{"LANG", "en_GB.UTF-8"}}},
+             Case{{"--lang=en"}, {{"LANG", "ja_JP.UTF-8"}}},
+             Case{{"--lang", "en"}, {{"LANG", UNINSTALLED_JAPANESE}}},
+             Case{{}, {{"LC_ALL", "C"}, {"LANG", "ja_JP.UTF-8"}}},
+             // A character set without Japanese: English, never mojibake.
+             Case{{"--lang=ja"}, {{"LANG", "C"}}},
+             Case{{}, {{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "C"}}},
+             Case{{}, {{"LANG", "ja_JP.ISO-8859-1"}}},
+         }) {
+        EXPECT_EQ(run_checker(folder, c.arguments, c.environment).standard_output, english)
+            << testing::PrintToString(c.arguments) << " " << testing::PrintToString(c.environment);
+    }
+}
+
+TEST(LanguagesProgram, JapaneseInTheLocalesCharacterSet) {
+    const Folder folder;
+    const std::string utf8 =
+        run_checker(folder, {}, {{"LANG", UNINSTALLED_JAPANESE}}).standard_output;
+    ASSERT_FALSE(ascii(utf8));
+    EXPECT_EQ(run_checker(folder, {"--lang=ja"}, {{"LANG", "C.UTF-8"}}).standard_output, utf8);
+    EXPECT_EQ(run_checker(folder, {}, {{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LC_CTYPE", "C.UTF-8"}})
+                  .standard_output,
+              utf8);
+    EXPECT_EQ(run_checker(folder, {}, {{"LC_ALL", "ja_JP.eucJP"}}).standard_output,
+              converted(utf8, "UTF-8", "EUC-JP"));
+    EXPECT_EQ(run_checker(folder, {}, {{"LC_ALL", "ja_JP.SJIS"}}).standard_output,
+              converted(utf8, "UTF-8", "SHIFT_JIS"));
+}
+
+TEST(LanguagesProgram, HelpAndInvocationErrorsInJapanese) {
+    const Folder folder;
+    const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
+    const std::string help = run_checker(folder, {"--help"}, japanese).standard_output;
+    EXPECT_TRUE(help.starts_with("使い方: tervox-check")) << help;
+    EXPECT_NE(help.find("--lang="), std::string::npos);
+    const ProgramResult wrong = run_checker(folder, {"--bogus"}, japanese);
+    EXPECT_EQ(wrong.exit_status, 3);
+    EXPECT_EQ(wrong.standard_error,
+              "tervox-check: 不明なオプション '--bogus'\n詳しくは 'tervox-check --help' "
+              "を実行のこと。\n");
+    const ProgramResult language = run_checker(folder, {"--lang=fr"}, {});
+    EXPECT_EQ(language.exit_status, 3);
+    EXPECT_NE(language.standard_error.find("no language 'fr'"), std::string::npos);
+}
+
+// Scripts read ids and named values, alike in both languages; only the
+// sentences differ.
+TEST(LanguagesProgram, JsonGivesTheSameNamedValuesInBothLanguages) {
+    const Folder folder;
+    const nlohmann::json en =
+        nlohmann::json::parse(run_checker(folder, {"--json"}, {{"LANG", "C"}}).standard_output);
+    const nlohmann::json ja = nlohmann::json::parse(
+        run_checker(folder, {"--json"}, {{"LANG", UNINSTALLED_JAPANESE}}).standard_output);
+    EXPECT_EQ(en["language"], "en");
+    EXPECT_EQ(ja["language"], "ja");
+    const nlohmann::json& en_problems = en["files"][0]["problems"];
+    const nlohmann::json& ja_problems = ja["files"][0]["problems"];
+    ASSERT_EQ(en_problems.size(), ja_problems.size());
+    ASSERT_GE(en_problems.size(), 2U);
+    for (std::size_t k = 0; k < en_problems.size(); ++k) {
+        for (const char* same : {"id", "line", "column", "severity", "message_key", "values",
+                                 "hint_key", "hint_values"}) {
+            EXPECT_EQ(ja_problems[k][same], en_problems[k][same]) << same;
+        }
+        EXPECT_NE(ja_problems[k]["message"], en_problems[k]["message"]);
+    }
+    // The KG finding names its values for scripts.
+    const auto kg = std::find_if(en_problems.begin(), en_problems.end(),
+                                 [](const auto& p) { return p["id"] == "kg-out-of-scale"; });
+    ASSERT_NE(kg, en_problems.end());
+    EXPECT_EQ((*kg)["values"]["kg"], "56");
+    EXPECT_EQ((*kg)["values"]["fit"], "5.6");
+}
+
+} // namespace
