@@ -6,7 +6,10 @@
 # native programs give for the same file in a folder of the same name; an
 # edit in the editor updates the problems; a CR LF Shift_JIS file survives
 # an edit and a download unchanged but for the edit; a big file and an
-# image get a clear message; the browser's console holds no error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
+# image get a clear message; the page speaks the browser's language
+# (Japanese or English), switches on request and remembers the switch, and
+# its Japanese check is tervox-check's; the browser's console holds no
+# error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
 import glob
 import os
 import shutil
@@ -63,8 +66,12 @@ def downloaded(downloads, name, seconds=20):
     return data
 
 
+# The native programs speak English unless told otherwise, in UTF-8.
+ENGLISH = {**os.environ, "LC_ALL": "C.UTF-8"}
+
+
 def run(arguments, cwd):
-    return subprocess.run(arguments, cwd=cwd, capture_output=True)
+    return subprocess.run(arguments, cwd=cwd, capture_output=True, env=ENGLISH)
 
 
 def console_errors(driver):
@@ -211,14 +218,90 @@ def big_and_binary_files_are_refused(driver, scratch):
     wait_for_check(driver, before)
 
 
+def page_language(driver):
+    return driver.execute_script("return document.documentElement.lang")
+
+
+def heading_texts(driver):
+    return [h.text for h in driver.find_elements(By.CSS_SELECTOR, "h2")]
+
+
+def wait_for_language(driver, language, seconds=10):
+    deadline = time.time() + seconds
+    while page_language(driver) != language:
+        if time.time() > deadline:
+            raise TimeoutError(f"the page did not turn to {language}")
+        time.sleep(0.02)
+
+
+def japanese_check_is_the_programs(driver, scratch, downloads):
+    """The page's Japanese JSON is tervox-check --lang=ja --json's."""
+    folder = os.path.join(scratch, "japanese")
+    os.makedirs(folder)
+    source = os.path.join(ROOT, "tests", "hulls", "mistaken", "kg-point-one-place-right.dat")
+    label = os.path.basename(source)
+    shutil.copyfile(source, os.path.join(folder, label))
+    folder_input = driver.find_element(By.ID, "folder")
+    folder_input.clear()
+    folder_input.send_keys(folder + Keys.TAB)
+    before = checks(driver)
+    hook(driver, "file-input").send_keys(os.path.join(folder, label))
+    wait_for_check(driver, before)
+    hook(driver, "json-download").click()
+    page_json = downloaded(downloads, label + ".json")
+    native = run([CHECKER, "--lang=ja", "--json", "--data-only", label], folder).stdout
+    if page_json != native:
+        fail("the page's Japanese JSON differs from tervox-check --lang=ja --json")
+    problems = hook(driver, "problems").text
+    if "KG 56 は" not in problems:
+        fail(f"the problems are not in Japanese: {problems[:200]!r}")
+
+
+def follows_the_browsers_language(web_url, scratch, downloads):
+    driver = chromium(downloads, language="ja")
+    try:
+        driver.get(web_url)
+        wait_for_language(driver, "ja")
+        headings = heading_texts(driver)
+        if "問題" not in headings or "水線面" not in headings:
+            fail(f"a Japanese browser gets no Japanese page: {headings}")
+        japanese_check_is_the_programs(driver, scratch, downloads)
+        for message in console_errors(driver):
+            fail(f"the browser's console (Japanese): {message}")
+    finally:
+        driver.quit()
+
+
+def switches_and_remembers(driver, web_url):
+    """English by the browser; the switch turns the page and the check
+    Japanese, a reload keeps it, and the switch turns it back."""
+    if page_language(driver) != "en" or "Problems" not in heading_texts(driver):
+        fail(f"an English browser gets no English page: {heading_texts(driver)}")
+    before = checks(driver)
+    driver.find_element(By.ID, "language").send_keys("日本語")
+    wait_for_language(driver, "ja")
+    wait_for_check(driver, before)
+    if "問題" not in heading_texts(driver):
+        fail("the switch did not turn the headings Japanese")
+    if "tervox を" not in hook(driver, "prediction").text:
+        fail(f"the run's line is not Japanese: {hook(driver, 'prediction').text[:120]!r}")
+    driver.get(web_url)
+    wait_for_language(driver, "ja")
+    driver.find_element(By.ID, "language").send_keys("English")
+    wait_for_language(driver, "en")
+    if "Problems" not in heading_texts(driver):
+        fail("the switch did not turn the page back to English")
+
+
 def main():
     scratch = tempfile.mkdtemp()
     downloads = os.path.join(scratch, "downloads")
     os.makedirs(downloads)
     server = serve(WEB)
     driver = chromium(downloads)
+    web_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     try:
-        driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        driver.get(web_url)
         driver.find_element(By.ID, "platform").send_keys("Linux")
         files = data_files()
         for index, source in enumerate(files):
@@ -229,6 +312,9 @@ def main():
         print("an edit updates the problems; a CR LF Shift_JIS file survives an edit")
         big_and_binary_files_are_refused(driver, scratch)
         print("a 5 MB file and an image get a clear message, and the page goes on")
+        switches_and_remembers(driver, web_url)
+        follows_the_browsers_language(web_url, scratch, downloads)
+        print("the page follows the browser's language, switches, remembers, and checks in Japanese")
         for message in console_errors(driver):
             fail(f"the browser's console: {message}")
     finally:

@@ -26,10 +26,14 @@ def serve(directory):
     return server
 
 
-def chromium(downloads=None):
+def chromium(downloads=None, language=None):
     """Headless Chromium without its background connections (the machine's
-    network is closed); downloads, when given, land in that folder."""
+    network is closed); downloads, when given, land in that folder; the
+    browser's language, when given, is that one ("ja")."""
     options = Options()
+    if language:
+        options.add_argument(f"--lang={language}")
+        options.add_experimental_option("prefs", {"intl.accept_languages": language})
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--window-size=1400,1800"]:

@@ -5,11 +5,13 @@
 // the programs, running in a worker. Nothing leaves the browser.
 import { EditorView, basicSetup } from "codemirror";
 import { EditorState } from "@codemirror/state";
-import { linter, lintGutter, forceLinting } from "@codemirror/lint";
+import { linter, lintGutter, forceLinting, setDiagnostics } from "@codemirror/lint";
 import { describe, splitLines, encodeLines } from "./encoding.js";
+import texts from "tervox:texts";
 
 const LARGEST_FILE = 4 * 1024 * 1024; // data files are a few KB
 const FOLDER_KEY = "tervox.folder.";
+const LANGUAGE_KEY = "tervox.language";
 const SEVERITY = { error: "error", warning: "warning", note: "info" };
 const utf8 = new TextDecoder("utf-8");
 
@@ -24,6 +26,53 @@ let lastReport = null;
 let lastJson = null;
 let lastPicture = null;
 let complete = false;
+
+// --- Language ---------------------------------------------------------------
+
+// Japanese or English: the one chosen on this page before, else the first
+// of the browser's languages that is one of them, else English.
+function defaultLanguage() {
+    const stored = localStorage.getItem(LANGUAGE_KEY);
+    if (stored in texts) {
+        return stored;
+    }
+    for (const tag of navigator.languages ?? [navigator.language]) {
+        const primary = String(tag).toLowerCase().split("-")[0];
+        if (primary in texts) {
+            return primary;
+        }
+    }
+    return "en";
+}
+let language = defaultLanguage();
+
+// A text of the translation files with its {named} values put in.
+function t(key, values = {}) {
+    const template = texts[language][key] ?? texts.en[key] ?? key;
+    return template.replace(/\{([a-z_]+)\}/g, (whole, name) =>
+        name in values ? String(values[name]) : whole,
+    );
+}
+
+function applyLanguage() {
+    document.documentElement.lang = language;
+    byId("language").value = language;
+    for (const node of document.querySelectorAll("[data-text]")) {
+        node.textContent = t(node.dataset.text);
+    }
+    for (const node of document.querySelectorAll("[data-label]")) {
+        node.setAttribute("aria-label", t(node.dataset.label));
+    }
+    for (const node of document.querySelectorAll("[data-alt]")) {
+        node.setAttribute("alt", t(node.dataset.alt));
+    }
+    for (const link of document.querySelectorAll("[data-manual]")) {
+        const folder = language === "ja" ? "man/ja/" : "man/";
+        link.setAttribute("href", `${folder}${link.dataset.manual}.html`);
+    }
+    view.contentDOM.setAttribute("aria-label", t("page.editor"));
+    showFileInfo();
+}
 
 const worker = new Worker("worker.js");
 let nextRequest = 0;
@@ -43,6 +92,7 @@ function checkBytes(bytes) {
             label: file.name,
             folder: folderName(),
             windows: platform() === "windows",
+            japanese: language === "ja",
         });
     });
 }
@@ -98,7 +148,7 @@ async function lint(editorView) {
     showEncodingTrouble(missing);
     const result = await checkBytes(bytes);
     if (result.failure) {
-        byId("message").textContent = `The check failed: ${result.failure}`;
+        byId("message").textContent = t("page.check_failed", { reason: result.failure });
         return [];
     }
     const checked = show(result);
@@ -115,6 +165,15 @@ async function lint(editorView) {
     });
 }
 
+// Checks the file again as it stands, after the platform, folder or
+// language changed: the editor's linter runs by itself only on edits.
+async function recheck() {
+    if (file) {
+        const diagnostics = await lint(view);
+        view.dispatch(setDiagnostics(view.state, diagnostics));
+    }
+}
+
 const view = new EditorView({
     parent: byId("editor"),
     state: EditorState.create({ doc: "" }),
@@ -125,9 +184,7 @@ function load(name, bytes) {
     const lines = splitLines(bytes, kind.encoding);
     file = { name, bytes, lines, ...kind };
     edited = false;
-    byId("file-name").textContent =
-        `${name}: ${bytes.length} bytes, ${kind.encoding === "utf-8" ? "UTF-8" : "Shift_JIS"}, ` +
-        `${kind.lineEnd === "\r\n" ? "CR LF" : "LF"} line ends`;
+    showFileInfo();
     view.setState(
         EditorState.create({
             doc: lines.map((line) => line.text).join("\n"),
@@ -140,7 +197,7 @@ function load(name, bytes) {
                         edited = true;
                     }
                 }),
-                EditorView.contentAttributes.of({ "aria-label": "The data file" }),
+                EditorView.contentAttributes.of({ "aria-label": t("page.editor") }),
             ],
         }),
     );
@@ -150,16 +207,15 @@ function load(name, bytes) {
 async function open(name, blob) {
     byId("message").textContent = "";
     if (blob.size > LARGEST_FILE) {
-        byId("message").textContent =
-            `${name} is ${(blob.size / 1048576).toFixed(1)} MB: a tervox data file has ` +
-            "102 short lines (a few KB). This is not one; nothing was checked.";
+        byId("message").textContent = t("page.too_large", {
+            name,
+            size: (blob.size / 1048576).toFixed(1),
+        });
         return;
     }
     const bytes = new Uint8Array(await blob.arrayBuffer());
     if (bytes.subarray(0, 65536).includes(0)) {
-        byId("message").textContent =
-            `${name} holds NUL bytes: it is not a text file (an image or a program?). ` +
-            "A tervox data file is text; nothing was checked.";
+        byId("message").textContent = t("page.not_text", { name });
         return;
     }
     load(name, bytes);
@@ -178,6 +234,21 @@ function element(tag, text, attributes = {}) {
     return node;
 }
 
+function encodingName() {
+    return file.encoding === "utf-8" ? "UTF-8" : "Shift_JIS";
+}
+
+function showFileInfo() {
+    byId("file-name").textContent = file
+        ? t("page.file_info", {
+              name: file.name,
+              bytes: file.bytes.length,
+              encoding: encodingName(),
+              line_end: file.lineEnd === "\r\n" ? "CR LF" : "LF",
+          })
+        : "";
+}
+
 function showEncodingTrouble(missing) {
     const note = byId("encoding-note");
     if (missing.length === 0) {
@@ -186,11 +257,13 @@ function showEncodingTrouble(missing) {
     }
     const listed = missing
         .slice(0, 5)
-        .map((m) => `line ${m.line}: “${m.character}”`)
+        .map((m) => t("page.unwritable_item", { line: m.line, character: m.character }))
         .join(", ");
-    note.textContent =
-        `${missing.length} character(s) cannot be written in ${file.encoding === "utf-8" ? "UTF-8" : "Shift_JIS"}` +
-        ` (${listed}): the check reads them as “?”, and the file cannot be downloaded until they are changed.`;
+    note.textContent = t("page.unwritable", {
+        count: missing.length,
+        encoding: encodingName(),
+        list: listed,
+    });
 }
 
 // Shows a check's views; returns the file's part of its JSON.
@@ -201,7 +274,7 @@ function show(result) {
     const problems = $("problems");
     problems.replaceChildren();
     for (const problem of checked.problems) {
-        const place = problem.line ? `${problem.line}:${problem.column}` : "file";
+        const place = problem.line ? `${problem.line}:${problem.column}` : t("page.whole_file");
         const button = element("button", "", { type: "button", class: problem.severity });
         button.append(
             element("span", place, { class: "place" }),
@@ -221,7 +294,7 @@ function show(result) {
         problems.append(entry);
     }
     if (checked.problems.length === 0) {
-        problems.append(element("li", "No problem found."));
+        problems.append(element("li", t("page.no_problem")));
     }
 
     const values = byId("values");
@@ -232,29 +305,23 @@ function show(result) {
             element("td", String(value.line)),
             element("td", value.name),
             element("td", value.written, { class: "written" }),
-            element("td", value.readable ? value.shown : "unreadable"),
+            element("td", value.readable ? value.shown : t("text.unreadable")),
         );
         values.append(row);
     }
 
     const results = $("results");
     results.replaceChildren();
-    for (const [key, name] of [
-        ["waterplane_area", "waterplane area"],
-        ["kb", "KB"],
-        ["bm", "BM"],
-        ["gm", "GM"],
-    ]) {
+    for (const key of ["waterplane_area", "kb", "bm", "gm"]) {
         const row = element("tr");
         const shown = checked.results ? checked.results[key].report : "";
-        row.append(element("th", name), element("td", shown));
+        row.append(element("th", t(`result.${key}`)), element("td", shown));
         results.append(row);
     }
 
     const prediction = checked.prediction;
     $("prediction").textContent =
-        `tervox, run in ${checked.folder} (with a writable tervox.out assumed there): ` +
-        prediction.summary +
+        t("text.run_in_assumed", { folder: checked.folder, summary: prediction.summary }) +
         (prediction.standard_error ? `\n${prediction.standard_error.trimEnd()}` : "");
 
     const picture = byId("picture");
@@ -272,9 +339,11 @@ function show(result) {
     complete = prediction.complete;
     byId("report").textContent = complete
         ? new TextDecoder("shift_jis").decode(result.report)
-        : "tervox would stop before writing a complete report (see the prediction).";
+        : t("page.no_report");
     $("report-download").disabled = !complete;
-    byId("timing").textContent = `checked in ${result.milliseconds.toFixed(1)} ms`;
+    byId("timing").textContent = t("page.timing", {
+        milliseconds: result.milliseconds.toFixed(1),
+    });
     // For tests and benchmarks: how many checks the page has shown, when the
     // first was shown (ms after navigation), the last one's time in the worker.
     const shown = Number(document.body.dataset.checks ?? 0) + 1;
@@ -351,17 +420,21 @@ $("data-download").addEventListener("click", () => {
 byId("platform").addEventListener("change", () => {
     localStorage.setItem("tervox.platform", platform());
     restoreFolder();
-    if (file) {
-        forceLinting(view);
-    }
+    recheck();
 });
 byId("folder").addEventListener("change", () => {
     localStorage.setItem(FOLDER_KEY + platform(), byId("folder").value);
-    if (file) {
-        forceLinting(view);
-    }
+    recheck();
 });
 
+byId("language").addEventListener("change", () => {
+    language = byId("language").value;
+    localStorage.setItem(LANGUAGE_KEY, language);
+    applyLanguage();
+    recheck();
+});
+
+applyLanguage();
 byId("platform").value = localStorage.getItem("tervox.platform") ?? defaultPlatform();
 restoreFolder();
 // index.html?example=NAME opens that example at once, while the list of

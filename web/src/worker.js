@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The checking, off the page's thread: the cores' WebAssembly module on a
-// data file's bytes. A message {bytes, label, folder, windows} is answered
-// with tervox-check's exit status and the bytes of its JSON and picture,
-// and of the report tervox would write.
+// data file's bytes. A message {bytes, label, folder, windows, japanese} is
+// answered with tervox-check's exit status and the bytes of its JSON and
+// picture (in Japanese or English), and of the report tervox would write.
 
 // The module was built for WASI; it writes nothing, so its few imports
 // (closing, seeking and writing C streams) do nothing.
@@ -36,19 +36,19 @@ const ready = WebAssembly.instantiateStreaming(fetch("tervox.wasm"), {
     // A first check of the box hull's size while the page fetches its file:
     // the engine compiles the module's functions on their first call.
     put(core, INPUT.data, encoder.encode("       1.0\n".repeat(102)));
-    core.tervox_check(0);
+    core.tervox_check(0, 0);
     return core;
 });
 
 self.onmessage = async (event) => {
-    const { id, bytes, label, folder, windows } = event.data;
+    const { id, bytes, label, folder, windows, japanese } = event.data;
     try {
         const core = await ready;
         const started = performance.now();
         put(core, INPUT.data, bytes);
         put(core, INPUT.label, encoder.encode(label));
         put(core, INPUT.folder, encoder.encode(folder));
-        const status = core.tervox_check(windows ? 1 : 0);
+        const status = core.tervox_check(windows ? 1 : 0, japanese ? 1 : 0);
         const result = {
             id,
             status,
