@@ -22,10 +22,11 @@ fail() {
 }
 
 for file in tervox.exe tervox-check.exe tervox.html tervox-check.html tervox.txt \
-    tervox-check.txt README.txt LICENSE.txt; do
+    tervox-check.txt ja/tervox.html ja/tervox-check.html ja/tervox.txt ja/tervox-check.txt \
+    README.txt LICENSE.txt; do
     [ -f "$dir/$file" ] || fail "not in the archive: $file"
 done
-for file in "$dir"/*.txt "$dir"/*.html "$dir"/examples/*/README.txt; do
+for file in "$dir"/*.txt "$dir"/*.html "$dir"/ja/*.txt "$dir"/ja/*.html "$dir"/examples/*/README.txt; do
     # Every line ends with CR LF: no LF without its CR.
     if grep -q -v "$(printf '\r')\$" "$file"; then
         fail "not CR LF text: $file"

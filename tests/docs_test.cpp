@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-// The pages as configured, with the version.
+// The pages as configured, with the version, in English and Japanese.
 const std::string MANUAL = std::string(TERVOX_MANUALS) + "/tervox.1";
 const std::string CHECK_MANUAL = std::string(TERVOX_MANUALS) + "/tervox-check.1";
+const std::string JAPANESE_MANUAL = std::string(TERVOX_MANUALS) + "/ja/tervox.1";
+const std::string JAPANESE_CHECK_MANUAL = std::string(TERVOX_MANUALS) + "/ja/tervox-check.1";
 
 std::string command_output(const std::string& command) {
     std::string output;
@@ -35,14 +38,20 @@ std::string command_output(const std::string& command) {
     return status == 0 ? output : output + "\n(exit status " + std::to_string(status) + ")";
 }
 
+// -k: the Japanese pages' UTF-8 through preconv.
 TEST(ManualPage, RendersWithoutWarnings) {
-    for (const std::string& page : {MANUAL, CHECK_MANUAL}) {
-        EXPECT_EQ(command_output("groff -man -t -Tutf8 -ww -z '" + page + "' 2>&1"), "") << page;
+    for (const std::string& page : {MANUAL, CHECK_MANUAL, JAPANESE_MANUAL, JAPANESE_CHECK_MANUAL}) {
+        EXPECT_EQ(command_output("groff -k -man -t -Tutf8 -ww -z '" + page + "' 2>&1"), "") << page;
     }
 }
 
-TEST(ManualPage, DiagnosticsNameEveryError) {
-    std::ifstream in(MANUAL);
+// The diagnostics are tervox's own lines, the same in both languages.
+class ManualDiagnostics
+    : public ::testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {};
+
+TEST_P(ManualDiagnostics, NameEveryError) {
+    const auto& [page, section, next_section] = GetParam();
+    std::ifstream in(page);
     std::string source; // the roff text with its escaped hyphens "\-" as plain "-"
     for (auto c = std::istreambuf_iterator<char>(in); c != std::istreambuf_iterator<char>(); ++c) {
         if (*c == '-' && !source.empty() && source.back() == '\\') {
@@ -51,8 +60,8 @@ TEST(ManualPage, DiagnosticsNameEveryError) {
             source.push_back(*c);
         }
     }
-    const std::size_t begin = source.find(".SH DIAGNOSTICS");
-    const std::size_t end = source.find(".SH \"EXIT STATUS\"");
+    const std::size_t begin = source.find(section);
+    const std::size_t end = source.find(next_section);
     ASSERT_NE(begin, std::string::npos);
     const std::string diagnostics = source.substr(begin, end - begin);
     for (const recio::CatalogRow& row : recio::ERROR_CATALOG) {
@@ -64,6 +73,12 @@ TEST(ManualPage, DiagnosticsNameEveryError) {
             << text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndJapanese, ManualDiagnostics,
+                         ::testing::Values(std::tuple{MANUAL, std::string(".SH DIAGNOSTICS"),
+                                                      std::string(".SH \"EXIT STATUS\"")},
+                                           std::tuple{JAPANESE_MANUAL, std::string(".SH 診断"),
+                                                      std::string(".SH 終了ステータス")}));
 
 // Code, build files, scripts and manual pages, but not the data (examples,
 // fuzz corpora) whose bytes are fixed.

@@ -110,27 +110,30 @@ TEST(HullCollection, FindingsAreSwitchedOffByIdOptionOrDirective) {
               "kg-out-of-scale@6 unknown-directive@6 ");
 }
 
-// The manual lists every finding's id under FINDINGS, each once, and no id
-// that the catalog lacks.
-TEST(FindingCatalog, TheManualListsEveryIdAndNoOther) {
-    std::ifstream manual(std::filesystem::path(TERVOX_SOURCE) / "man/tervox-check.1.in");
-    std::string line;
-    bool in_findings = false;
-    std::vector<std::string> listed_ids;
-    std::string previous;
-    while (std::getline(manual, line)) {
-        if (line.rfind(".SH ", 0) == 0) {
-            in_findings = line == ".SH FINDINGS";
-        } else if (in_findings && previous == ".TP" && line.rfind(".B ", 0) == 0) {
-            listed_ids.push_back(line.substr(3));
-        }
-        previous = line;
-    }
+// The manuals, English and Japanese, list every finding's id under
+// FINDINGS (指摘), each once, and no id that the catalog lacks.
+TEST(FindingCatalog, TheManualsListEveryIdAndNoOther) {
     std::vector<std::string> catalog;
     for (const check::FindingKind& kind : check::FINDINGS) {
         catalog.emplace_back(kind.name);
     }
-    EXPECT_EQ(listed_ids, catalog);
+    for (const auto& [page, section] : {std::pair{"man/tervox-check.1.in", ".SH FINDINGS"},
+                                        std::pair{"man/ja/tervox-check.1.in", ".SH 指摘"}}) {
+        std::ifstream manual(std::filesystem::path(TERVOX_SOURCE) / page);
+        std::string line;
+        bool in_findings = false;
+        std::vector<std::string> listed_ids;
+        std::string previous;
+        while (std::getline(manual, line)) {
+            if (line.rfind(".SH ", 0) == 0) {
+                in_findings = line == section;
+            } else if (in_findings && previous == ".TP" && line.rfind(".B ", 0) == 0) {
+                listed_ids.push_back(line.substr(3));
+            }
+            previous = line;
+        }
+        EXPECT_EQ(listed_ids, catalog) << page;
+    }
 }
 
 } // namespace

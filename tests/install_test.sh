@@ -9,7 +9,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 for file in bin/tervox bin/tervox-check share/man/man1/tervox.1 share/man/man1/tervox-check.1 \
-    share/doc/tervox/README.md \
+    share/man/ja/man1/tervox.1 share/man/ja/man1/tervox-check.1 \
+    share/doc/tervox/README.md share/doc/tervox/README.ja.md \
     share/doc/tervox/examples/box-hull/tervox.dat share/doc/tervox/examples/box-hull/expected.out; do
     [ -f "$scratch/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done

@@ -35,6 +35,7 @@ echo "lintian: no error, no warning"
 dpkg-deb -c "$deb" >"$scratch/contents"
 for file in ./usr/bin/tervox ./usr/bin/tervox-check ./usr/share/man/man1/tervox.1.gz \
     ./usr/share/man/man1/tervox-check.1.gz \
+    ./usr/share/man/ja/man1/tervox.1.gz ./usr/share/man/ja/man1/tervox-check.1.gz \
     ./usr/share/doc/tervox/copyright ./usr/share/doc/tervox/changelog.gz \
     ./usr/share/doc/tervox/examples/box-hull/tervox.dat; do
     grep -q " $file\$" "$scratch/contents" || {

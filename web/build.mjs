@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Builds the page into OUT: the script and the worker bundled by esbuild
 // (CodeMirror with them), the cores' module, the HTML and style, the
-// manuals as HTML (mandoc) and the examples. Nothing is fetched from
+// manuals in English and Japanese as HTML (mandoc) and the examples. Nothing is fetched from
 // anywhere at run time. Usage: node web/build.mjs OUT WASM_BUILD_DIR
 import * as esbuild from "esbuild";
 import { execFileSync } from "node:child_process";
@@ -84,9 +84,12 @@ for (const file of ["index.html", "style.css", "favicon.svg"]) {
     cpSync(join(here, file), join(out, file));
 }
 cpSync(join(wasmBuild, "src/tervox.wasm"), join(out, "tervox.wasm"));
-for (const page of ["tervox", "tervox-check"]) {
-    const html = execFileSync("mandoc", ["-T", "html", join(wasmBuild, "man", `${page}.1`)]);
-    writeFileSync(join(out, "man", `${page}.html`), html);
+for (const folder of ["", "ja"]) {
+    for (const page of ["tervox", "tervox-check"]) {
+        const source = join(wasmBuild, "man", folder, `${page}.1`);
+        const html = execFileSync("mandoc", ["-T", "html", source]);
+        writeFileSync(join(out, "man", folder, `${page}.html`), html);
+    }
 }
 const examples = readdirSync(join(root, "examples")).sort();
 for (const name of examples) {
