@@ -44,8 +44,10 @@ echo "both programs import only KERNEL32.dll and msvcrt.dll"
 
 # Code page 1252, which has no character of the folder's name.
 mkdir -p "$scratch/locale"
-localedef -i en_US -f UTF-8 "$scratch/locale/en_US.UTF-8" 2>/dev/null ||
-    [ -d "$scratch/locale/en_US.UTF-8" ] || fail "cannot make the en_US.UTF-8 locale"
+for locale in en_US ja_JP; do
+    localedef -i $locale -f UTF-8 "$scratch/locale/$locale.UTF-8" 2>/dev/null ||
+        [ -d "$scratch/locale/$locale.UTF-8" ] || fail "cannot make the $locale.UTF-8 locale"
+done
 export LOCPATH="$scratch/locale" LC_ALL=en_US.UTF-8 WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
 # One Wine server for all the runs: a server that is shutting down as the
@@ -88,3 +90,17 @@ tr -d '\r' < "$scratch/err" | while IFS= read -r line; do
 done
 echo "under Wine, in a folder named outside the code page: $examples examples' reports byte for byte"
 echo "and tervox-check.exe predicts tervox.exe's diagnostic there exactly"
+
+# A Japanese user interface: tervox-check.exe speaks Japanese, written in
+# the code page (932) when redirected; --lang=en speaks English.
+(cd "$run" && LC_ALL=ja_JP.UTF-8 wine cmd /c '..\..\tervox-check.exe' -q tervox.dat \
+    > "$scratch/out") || true
+iconv -f CP932 -t UTF-8 "$scratch/out" > "$scratch/japanese" ||
+    fail "tervox-check.exe's Japanese is not code page 932: $(cat "$scratch/out")"
+grep -q '^tervox.dat: error: 報告ファイル .*tervox.out がない.* \[report-missing\]' \
+    "$scratch/japanese" || fail "tervox-check.exe in Japanese: $(cat "$scratch/japanese")"
+(cd "$run" && LC_ALL=ja_JP.UTF-8 wine cmd /c '..\..\tervox-check.exe' -q --lang=en tervox.dat \
+    > "$scratch/out") || true
+grep -q '^tervox.dat: error: there is no report file ' "$scratch/out" ||
+    fail "tervox-check.exe --lang=en under a Japanese interface: $(cat "$scratch/out")"
+echo "under a Japanese interface tervox-check.exe speaks Japanese in code page 932, and English on request"
