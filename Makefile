@@ -127,12 +127,12 @@ package:
 	sh scripts/build-package.sh $(BUILD)/package
 
 # Static analysis of the program's sources: clang-tidy with .clang-tidy (on
-# the sources of this build, so neither the Windows platform nor the page's
+# the sources of this build, so neither the Windows platform files nor the page's
 # WebAssembly module, which their own builds compile) and cppcheck; each
 # runs when it is installed.
 lint: build
 	@if command -v clang-tidy >/dev/null 2>&1; then \
-		clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp' ':!src/web/*') \
+		clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'src/*.cpp' ':!src/recio/platform_win32.cpp' ':!src/recio/text_win32.cpp' ':!src/web/*') \
 			&& echo "clang-tidy: clean"; \
 	else echo "clang-tidy: not installed"; fi
 	@if command -v cppcheck >/dev/null 2>&1; then \

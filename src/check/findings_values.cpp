@@ -98,11 +98,13 @@ void multipliers(const FileCheck& check, Findings& findings) {
                                       arg("count", std::to_string(differing[0].size() - LISTED))});
     }
     const ValueRead& first = multiplier(check, differing[0].front());
+    Message finding(Text::multipliers_not_simpson, {arg("list", std::move(list))});
+    if (all) {
+        finding.text = Text::multipliers_not_simpson_sum;
+        finding.args.push_back(arg("sum", figure(sum, 6)));
+    }
     findings.add(FindingId::multipliers_not_simpson, first.line, column_of(first),
-                 all ? Message(Text::multipliers_not_simpson_sum,
-                               {arg("list", std::move(list)), arg("sum", figure(sum, 6))})
-                     : Message(Text::multipliers_not_simpson, {arg("list", std::move(list))}),
-                 Text::multipliers_not_simpson_hint);
+                 std::move(finding), Text::multipliers_not_simpson_hint);
 }
 
 // Both half stations at 0 inside a hull that is wider at stations 2 and

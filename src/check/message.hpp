@@ -32,6 +32,9 @@ struct Message {
     std::vector<Arg> args;
 
     Message() = default;
+    // A text is a message without values: Text::end_mark_line_hint where a
+    // Message is wanted.
+    // cppcheck-suppress noExplicitConstructor
     Message(Text text_, std::vector<Arg> args_ = {}) // NOLINT(google-explicit-constructor)
         : text(text_), args(std::move(args_)) {}
     bool empty() const { return text == Text::none; }

@@ -3,6 +3,9 @@
 
 #include "check/output.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace check {
 namespace {
 
@@ -83,12 +86,11 @@ language_option(const std::vector<std::string_view>& arguments, Language languag
 
 Language language_of_locale(std::string_view lc_all, std::string_view lc_messages,
                             std::string_view lang) {
-    for (const std::string_view setting : {lc_all, lc_messages, lang}) {
-        if (!setting.empty()) {
-            return setting.starts_with("ja") ? Language::ja : Language::en;
-        }
-    }
-    return Language::en;
+    const std::string_view settings[] = {lc_all, lc_messages, lang};
+    const auto* setting = std::find_if(std::begin(settings), std::end(settings),
+                                       [](std::string_view s) { return !s.empty(); });
+    return setting != std::end(settings) && setting->starts_with("ja") ? Language::ja
+                                                                       : Language::en;
 }
 
 std::variant<Options, Answer> parse_options(const std::vector<std::string_view>& arguments,

@@ -6,7 +6,9 @@
 // terminal, does not carry the conversion.
 #include "recio/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
@@ -61,8 +63,9 @@ bool is_utf8(const std::string& codeset) {
 // The conversion from UTF-8 to the locale's character set, opened once;
 // none (the text passes as it is) for UTF-8.
 struct Conversion {
-    bool pass = true;
-    iconv_t to_locale = reinterpret_cast<iconv_t>(-1);
+    bool pass = true;   // UTF-8: nothing to convert
+    bool known = false; // the C library converts to the character set
+    iconv_t to_locale{};
 };
 
 const Conversion& conversion() {
@@ -72,6 +75,8 @@ const Conversion& conversion() {
         if (!is_utf8(codeset)) {
             c.pass = false;
             c.to_locale = ::iconv_open(codeset.c_str(), "UTF-8");
+            // iconv_open's failure is the handle -1.
+            c.known = reinterpret_cast<std::intptr_t>(c.to_locale) != -1;
         }
         return c;
     }();
@@ -86,14 +91,11 @@ bool convert(std::string_view text, std::string& out) {
         out.assign(text);
         return true;
     }
-    if (c.to_locale == reinterpret_cast<iconv_t>(-1)) {
+    if (!c.known) {
+        // A character set the C library cannot convert to: ASCII passes.
         out.assign(text);
-        for (const char byte : text) {
-            if (static_cast<unsigned char>(byte) >= 0x80) {
-                return false;
-            }
-        }
-        return true;
+        return std::none_of(text.begin(), text.end(),
+                            [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
     }
     bool whole = true;
     out.clear();
