@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # tervox-check on many files at once: files per second and peak memory for
-# the text output, --brief and --json. The files are the hull collection's
+# the text output (in English and in Japanese), --brief and --json. The files are the hull collection's
 # correct and mistaken hulls, copied round to FILES names in one folder
 # beside a writable report. Usage:
 #   bench/checker.sh [BUILD_DIR] [FILES]
@@ -30,11 +30,14 @@ awk -v files="$files" -v dir="$scratch/hulls" 'BEGIN { RS = "\001" }
     }' "$@"
 echo "tervox-check on $files files ($kinds hulls, each copied round):"
 printf '%-10s %12s %10s %14s\n' output seconds files/s "peak memory"
-for mode in text --brief --json; do
+# English, unless the mode is Japanese text (ja: in UTF-8).
+for mode in text --brief --json ja; do
     option=$mode
+    locale=C.UTF-8
     [ "$mode" = text ] && option=""
+    [ "$mode" = ja ] && option="" && locale=ja_JP.UTF-8
     # Exit status 2 (some files would stop) is what these hulls give.
-    (cd "$scratch/hulls" && /usr/bin/time -f '%e %M' -o "$scratch/time" \
+    (cd "$scratch/hulls" && LC_ALL=$locale /usr/bin/time -f '%e %M' -o "$scratch/time" \
         "$build/src/tervox-check" $option -- *.dat > "$scratch/out" || [ $? -le 2 ])
     set -- $(tail -n 1 "$scratch/time")
     seconds=$1
