@@ -9,10 +9,13 @@
 #  - a console's text: standard error is the console, under a French locale;
 #    a directory as tervox.dat is refused with the system's "Accès refusé.",
 #    which the terminal must show as the characters it is, in UTF-8.
-# Usage: windows_console_test.sh TERVOX_EXE LAUNCHER_EXE EXAMPLES_DIR
+#  - tervox-check.exe on a console under a Japanese interface: its Japanese
+#    reaches the terminal as the characters they are (the console's wide
+#    characters), whatever the code page.
+# Usage: windows_console_test.sh TERVOX_EXE LAUNCHER_EXE EXAMPLES_DIR CHECK_EXE
 # (the environment names the Wine prefix and LOCPATH).
 set -u
-tervox=$1 launcher=$2 examples=$3
+tervox=$1 launcher=$2 examples=$3 checker=$4
 scratch=$(mktemp -d)
 trap 'kill $writer 2>/dev/null; rm -rf "$scratch"' EXIT
 writer=""
@@ -64,5 +67,16 @@ grep -q 'tervox: Accès refusé\.' typescript ||
 grep -q 'tervox: severe (9): permission to access file denied, unit 5, file ' typescript ||
     fail "no diagnostic line on the console"
 [ $failures -eq 0 ] && echo "console: the system's text in the console's characters"
+
+# --- tervox-check's Japanese on a console --------------------------------------------
+run="$scratch/japanese"
+mkdir -p "$run" && cd "$run" || exit 1
+cp "$examples/box-hull/tervox.dat" .
+: > tervox.out
+LC_ALL=ja_JP.UTF-8 timeout 120 script -qfec "wine '$checker' -q" /dev/null </dev/null \
+    >typescript 2>&1
+grep -q 'tervox.dat: tervox を .* で実行すると：報告を最後まで書き、終了ステータス 0' typescript ||
+    fail "tervox-check.exe on a Japanese console shows: $(tr -d '\033' < typescript | head -c 300)"
+[ $failures -eq 0 ] && echo "console: tervox-check.exe's Japanese in the console's characters"
 
 exit $((failures != 0))

@@ -52,12 +52,13 @@ foreach(code_page 1252 932)
 endforeach()
 
 # tervox.exe on a console: control-C from the terminal, and the console's
-# text (a terminal from `script`, a Wine console on it).
+# text (a terminal from `script`, a Wine console on it); tervox-check.exe's
+# Japanese there.
 add_executable(windows_console_launcher windows_console_launcher.cpp)
 add_test(NAME WindowsConsole
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_test.sh
                  $<TARGET_FILE:tervox> $<TARGET_FILE:windows_console_launcher>
-                 ${PROJECT_SOURCE_DIR}/examples)
+                 ${PROJECT_SOURCE_DIR}/examples $<TARGET_FILE:tervox-check>)
 set_tests_properties(WindowsConsole PROPERTIES
     FIXTURES_REQUIRED locales
     ENVIRONMENT "${TERVOX_TEST_ENVIRONMENT};LOCPATH=${TERVOX_LOCALES}")
