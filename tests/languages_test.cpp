@@ -233,6 +233,35 @@ TEST(LanguagesProgram, JapaneseLocaleGivesEveryLineInJapanese) {
     }
 }
 
+// Terminal columns of UTF-8 text whose characters are ASCII (one column) or
+// Japanese, all three bytes long in UTF-8 and two columns wide.
+std::size_t columns(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool japanese = static_cast<unsigned char>(text[i]) >= 0xE0;
+        width += japanese ? 2 : 1;
+        i += japanese ? 3 : 1;
+    }
+    return width;
+}
+
+// The table of values lines up in Japanese too: every row's field as
+// written (between backquotes) begins at the heading's column.
+TEST(LanguagesProgram, JapaneseTableLinesUp) {
+    const Folder folder;
+    const std::vector<std::string> lines =
+        lines_of(run_checker(folder, {}, {{"LANG", UNINSTALLED_JAPANESE}}).standard_output);
+    ASSERT_GT(lines.size(), 52U);
+    const std::size_t heading = lines[1].find("1-12");
+    ASSERT_NE(heading, std::string::npos) << lines[1];
+    for (std::size_t k = 2; k < 52; ++k) {
+        const std::size_t field = lines[k].find('`');
+        ASSERT_NE(field, std::string::npos) << lines[k];
+        EXPECT_EQ(columns(lines[k].substr(0, field)), columns(lines[1].substr(0, heading)))
+            << lines[k];
+    }
+}
+
 TEST(LanguagesProgram, EnglishByLocaleOrOption) {
     const Folder folder;
     const std::string english = run_checker(folder, {}, {}).standard_output;
