@@ -106,8 +106,8 @@ int run(const check::Options& options) {
 }
 
 // The user's language: the interface's where the platform has one setting
-// for it, else the locale's; English where the terminal cannot show
-// Japanese (its character set lacks it), never characters it cannot show.
+// for it, else the locale's. (main speaks English where the terminal cannot
+// show Japanese.)
 check::Language user_language() {
     using recio::platform::environment_variable;
     const auto setting = [](const char* name) {
@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         auto parsed = check::parse_options(arguments, TERVOX_VERSION, user_language());
+        // Japanese only where the terminal's character set holds it.
         const check::Language language =
             std::visit([](const auto& p) { return p.language; }, parsed);
         if (language == check::Language::ja && !japanese_fits()) {
