@@ -23,28 +23,41 @@ std::string_view text_key(Text text) {
     return TEXT_KEYS[static_cast<std::size_t>(text)];
 }
 
-void render_into(std::string& out, const Message& message, Language language) {
-    std::string_view rest = text_template(message.text, language);
-    while (!rest.empty()) {
-        const std::size_t open = rest.find('{');
-        const std::size_t close = open == std::string_view::npos ? open : rest.find('}', open + 1);
+namespace {
+
+// Walks a template: `literal` gets each run of text between the {names},
+// `named` each name.
+template <typename Literal, typename Named>
+void walk(std::string_view text, Literal literal, Named named) {
+    while (!text.empty()) {
+        const std::size_t open = text.find('{');
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
         if (close == std::string_view::npos) {
-            out += rest;
+            literal(text);
             return;
         }
-        out += rest.substr(0, open);
-        const std::string_view name = rest.substr(open + 1, close - open - 1);
-        const auto value = std::find_if(message.args.begin(), message.args.end(),
-                                        [&](const Arg& a) { return a.name == name; });
-        if (value == message.args.end()) {
-            out += rest.substr(open, close - open + 1);
-        } else if (value->clause.empty()) {
-            out += value->text;
-        } else {
-            render_into(out, value->clause.front(), language);
-        }
-        rest.remove_prefix(close + 1);
+        literal(text.substr(0, open));
+        named(text.substr(open + 1, close - open - 1));
+        text.remove_prefix(close + 1);
     }
+}
+
+} // namespace
+
+void render_into(std::string& out, const Message& message, Language language) {
+    walk(
+        text_template(message.text, language), [&](std::string_view text) { out += text; },
+        [&](std::string_view name) {
+            const auto value = std::find_if(message.args.begin(), message.args.end(),
+                                            [&](const Arg& a) { return a.name == name; });
+            if (value == message.args.end()) {
+                out.append(1, '{').append(name).append(1, '}');
+            } else if (value->clause.empty()) {
+                out += value->text;
+            } else {
+                render_into(out, value->clause.front(), language);
+            }
+        });
 }
 
 std::string render(const Message& message, Language language) {
@@ -55,18 +68,14 @@ std::string render(const Message& message, Language language) {
 
 std::vector<std::string_view> placeholders(std::string_view text) {
     std::vector<std::string_view> names;
-    while (true) {
-        const std::size_t open = text.find('{');
-        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
-        if (close == std::string_view::npos) {
-            return names;
-        }
-        const std::string_view name = text.substr(open + 1, close - open - 1);
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-            names.push_back(name);
-        }
-        text.remove_prefix(close + 1);
-    }
+    walk(
+        text, [](std::string_view) {},
+        [&](std::string_view name) {
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+            }
+        });
+    return names;
 }
 
 std::string_view language_code(Language language) {

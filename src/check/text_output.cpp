@@ -175,14 +175,12 @@ void append_prediction(std::string& out, const Checked& checked, bool brief) {
         checked.folder.empty()
             ? (checked.folder_assumed ? Text::text_run_data_assumed : Text::text_run_data)
             : (checked.folder_assumed ? Text::text_run_in_assumed : Text::text_run_in);
+    Message line(where, {arg("summary", run_summary(checked.check.prediction))});
+    if (!checked.folder.empty()) {
+        line.args.push_back(arg("folder", checked.folder));
+    }
     out += brief ? checked.label + ": " : std::string("  ");
-    render_into(
-        out,
-        {where, checked.folder.empty()
-                    ? std::vector<Arg>{arg("summary", run_summary(checked.check.prediction))}
-                    : std::vector<Arg>{arg("folder", checked.folder),
-                                       arg("summary", run_summary(checked.check.prediction))}},
-        checked.language);
+    render_into(out, line, checked.language);
     out += '\n';
     std::string_view lines = checked.check.prediction.standard_error;
     while (!lines.empty()) {
