@@ -10,7 +10,7 @@ PROGRAMS = tervox tervox-check
 
 PREFIX ?= /usr/local
 
-.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench fuzz valgrind lint install package format clean
+.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench evaluate fuzz valgrind lint install package format clean
 
 all: build
 
@@ -115,6 +115,17 @@ bench:
 	sh bench/syscalls.sh $(BUILD)-bench
 	sh bench/checker.sh $(BUILD)-bench 10000
 
+# How well tervox-check judges a ship: 2,000 hulls of 30 craft families
+# drawn from a fixed seed (tools/hull_population.py), correct and with each
+# kind of mistake, checked in a scratch folder; per mistake kind how often it
+# is named at its line, flagged at all or hinted wrongly, and per family the
+# correct hulls that got a warning, for the tuning and the held-out half.
+evaluate:
+	@sh scripts/install-deps.sh evaluate
+	cmake -S . -B $(BUILD)-evaluate -DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-evaluate -j $(JOBS) --target tervox-check
+	python3 tools/evaluate_checker.py $(BUILD)-evaluate/src/tervox-check --jobs $(JOBS)
+
 # Installs bin/tervox, the manual page and the examples under PREFIX.
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -166,4 +177,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-wasm $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-valgrind $(BUILD)-windows
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-wasm $(BUILD)-bench $(BUILD)-evaluate $(BUILD)-fuzz $(BUILD)-valgrind $(BUILD)-windows

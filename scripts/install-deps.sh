@@ -5,6 +5,7 @@
 #   program   the programs alone (make run, make install)
 #   tests     and their tests (make test)
 #   bench     and the benchmarks (make bench)
+#   evaluate  tervox-check over the generated hull population (make evaluate)
 #   package   the Debian package (make package)
 #   windows   the Windows build and its tests under Wine (make test-windows)
 #   dist      the release archives and their tests (make dist-windows, test-dist)
@@ -37,6 +38,11 @@ tests() {
     need groff groff-base
     need /usr/include/gtest/gtest.h libgtest-dev
     need /usr/include/libxml2/libxml/parser.h libxml2-dev
+    need python3 python3 # the hull population's generator
+}
+evaluate() {
+    program
+    need python3 python3
 }
 bench() {
     tests
@@ -94,6 +100,7 @@ case $target in
 program) program ;;
 tests) tests ;;
 bench) bench ;;
+evaluate) evaluate ;;
 package) package ;;
 windows) windows ;;
 dist) dist ;;
@@ -112,7 +119,7 @@ ci)
         missing="$missing libclang-rt-dev"
     ;;
 *)
-    echo "usage: $0 [program|tests|bench|package|windows|dist|web|ci]" >&2
+    echo "usage: $0 [program|tests|bench|evaluate|package|windows|dist|web|ci]" >&2
     exit 2
     ;;
 esac
