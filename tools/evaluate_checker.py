@@ -103,6 +103,26 @@ def percent(part, whole):
     return "%5.1f%%" % (100.0 * part / whole) if whole else "     -"
 
 
+def targets(half, kinds, families):
+    """One line of the half's figures against the targets: no correct hull
+    warned, every detectable kind named in 90 % of its files, wrong hints in
+    under 1 %, controls silent."""
+    hulls = [row for (h, _), row in families.items() if h == half]
+    detectable = [(kinds[(half, k)], d) for k, d, _, _ in hull_population.MISTAKES
+                  if (half, k) in kinds]
+    found = [row for row, d in detectable if d]
+    controls = [row for row, d in detectable if not d]
+    return ("%s half against the targets:\n"
+            "  correct hulls warned: %d of %d (target 0)\n"
+            "  detectable kinds named at their line in 90 %% or more: %d of %d\n"
+            "  detectable kinds hinted wrongly in under 1 %%: %d of %d\n"
+            "  controls flagged: %d of %d files (target 0)"
+            % (half, sum(r["warned"] for r in hulls), sum(r["n"] for r in hulls),
+               sum(r["named"] >= 0.9 * r["n"] for r in found), len(found),
+               sum(r["wrong"] < 0.01 * r["n"] for r in found), len(found),
+               sum(r["flagged"] for r in controls), sum(r["n"] for r in controls)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("checker")
@@ -180,6 +200,8 @@ def main():
                 continue
             ids = ", ".join("%s %d" % item for item in row["ids"].most_common())
             print("%-28s %6d %7d  %s" % (name, row["n"], row["warned"], ids))
+        print()
+        print(targets(half, kinds, families))
     print()
     print("written in %.1f s, checked in %.1f s, %.1f s in all"
           % (written - started, checked - written, time.monotonic() - started))

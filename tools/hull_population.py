@@ -63,18 +63,19 @@ STATIONS = len(LABELS)
 # G below the waterline, "entry" "keel" for a draught to the bottom of the
 # keel (and KG above it) instead of the canoe body's.
 #
-# Sources. Merchant ships: D.G.M. Watson, Practical Ship Design (Elsevier,
-# 1998), and H. Schneekluth and V. Bertram, Ship Design for Efficiency and
-# Economy (2nd ed., 1998), ch. 2, main dimensions and main ratios by ship
-# type. Keel yachts: the parameter ranges of the Delft Systematic Yacht
-# Hull Series (J. Gerritsma, J.A. Keuning, A. Versluis, 1992), as presented
-# in L. Larsson and R.E. Eliasson, Principles of Yacht Design. Where a
-# family says "typical values", its ranges are reasoned from the dimensions
-# of built craft named beside it, not copied from a table. The GM floor of
-# 0.15 m for ships afloat is the intact stability criterion of the IMO
-# International Code on Intact Stability (2008).
+# Sources. Merchant ships: L/B, B/T and Cb within the ranges by ship type
+# of D.G.M. Watson, Practical Ship Design (Elsevier, 1998), and H. Schneekluth
+# and V. Bertram, Ship Design for Efficiency and Economy (2nd ed., 1998),
+# ch. 2, main dimensions and main ratios; their Cw, D/T, KG/D and GM/B are
+# typical values reasoned from ships of the type. Keel yachts: L/B, B/T of
+# the canoe body and Cb within the parameter ranges of the Delft Systematic
+# Yacht Hull Series (J. Gerritsma, J.A. Keuning, A. Versluis, 1992), as
+# presented in L. Larsson and R.E. Eliasson, Principles of Yacht Design.
+# Where a family says "typical values", its ranges are reasoned from the
+# dimensions of built craft named beside it, not copied from a table.
 
-WATSON = "Watson, Practical Ship Design (1998); Schneekluth & Bertram (1998) ch. 2"
+WATSON = ("L/B, B/T, Cb: Watson, Practical Ship Design (1998); Schneekluth & Bertram (1998) "
+          "ch. 2; Cw, D/T, KG/D, GM/B: typical values")
 DSYHS = ("Delft Systematic Yacht Hull Series ranges (Gerritsma, Keuning & Versluis 1992), "
          "in Larsson & Eliasson, Principles of Yacht Design")
 
@@ -105,7 +106,7 @@ FAMILIES = [
     family("ro-ro-ferry", WATSON, (90, 210), (5.5, 7.0), (3.5, 4.5), (0.55, 0.70),
            (0.75, 0.85), (1.6, 2.2), (0.6, 0.8), (0.05, 0.12), aft=(0.35, 0.45),
            fore=(0.5, 0.6), transom=(0.5, 0.85), stem=(0.0, 0.0), bulb=0.5),
-    family("cruise-ship", WATSON + "; typical values for KG above the bulkhead deck",
+    family("cruise-ship", WATSON + " (KG well above the bulkhead deck)",
            (150, 280), (6.5, 8.5), (3.4, 4.4), (0.62, 0.72), (0.78, 0.86), (1.35, 1.6),
            (1.1, 1.45), (0.04, 0.10), aft=(0.35, 0.45), fore=(0.5, 0.6), transom=(0.4, 0.75),
            stem=(0.0, 0.0), bulb=0.7),
@@ -138,7 +139,7 @@ FAMILIES = [
            (0.74, 0.84), (1.6, 2.2), (0.6, 0.8), (0.05, 0.12), aft=(0.05, 0.3),
            fore=(0.45, 0.55), transom=(0.75, 0.95)),
     family("planing-craft", "typical values: planing boats of 6-30 m, L/B 2.5-5, wide "
-           "transoms (Savitsky's length-beam ratios of planing hulls)", (6, 30), (2.5, 5.0),
+           "transoms, shallow hulls", (6, 30), (2.5, 5.0),
            (3.5, 6.5), (0.35, 0.50), (0.75, 0.88), (1.8, 2.8), (0.45, 0.7), (0.1, 0.35),
            aft=(0.0, 0.15), fore=(0.35, 0.5), transom=(0.85, 1.0)),
     family("motor-yacht", "typical values: displacement and semi-displacement motor "
