@@ -339,7 +339,7 @@ def waterline(rng, fam, cw_target):
     return shares(math.sqrt(lo * hi))
 
 
-def draw_hull(number, seed=SEED, hulls=HULLS):
+def draw_hull(number, seed=SEED):
     """Hull `number` of the population of `seed`; families take turns."""
     fam = FAMILIES[number % len(FAMILIES)]
     rng = random.Random("%d:%d" % (seed, number))
@@ -384,7 +384,7 @@ def try_hull(rng, fam, name, number):
         return None
     depth = t * draw(rng, fam["d_t"])
     kg = depth * draw(rng, fam["kg_d"])
-    area_t, kb, bm, _ = hydrostatics(t, displacement, 0.0, spacing, ys, multipliers)
+    _, kb, bm, _ = hydrostatics(t, displacement, 0.0, spacing, ys, multipliers)
     if fam["gm_b"] is not None:
         gm_lo, gm_hi = fam["gm_b"]
         b = 2 * max(ys)
@@ -397,6 +397,9 @@ def try_hull(rng, fam, name, number):
         return None  # a keel yacht's G lies below its waterline
     keel = None
     if fam["entry"] == "keel":
+        # The same yacht, its draught and KG taken from the bottom of the fin
+        # keel; the displacement stays the whole yacht's (the lead's own
+        # volume is a few per cent of the canoe body's).
         keel = t * rng.uniform(2.5, 4.5)
         kg = kg + keel - t
         draught_text = written(keel)
@@ -610,7 +613,7 @@ def write_population(folder, hulls=HULLS, seed=SEED, mistakes=True):
     os.makedirs(os.path.join(folder, "hulls"), exist_ok=True)
     manifest = []
     for number in range(hulls):
-        hull = draw_hull(number, seed, hulls)
+        hull = draw_hull(number, seed)
         base = "%05d-%s" % (number, hull.family)
         entries = [("correct", hull.texts, {})]
         if mistakes:
