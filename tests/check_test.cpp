@@ -293,6 +293,44 @@ TEST(ShortestDecimal, ReadsBackAsTheSameValue) {
     EXPECT_EQ(check::shortest_decimal(-std::numeric_limits<float>::infinity()), "-Infinity");
 }
 
+// A suggested value is the written digits with the point moved, or halved:
+// never the noise of a single-precision product (0.66 * 10 is 6.6000004
+// as a float) nor a figure rounded to a few digits.
+TEST(SuggestedFigure, MovesThePointInTheDigitsAsWritten) {
+    ASSERT_EQ(check::shortest_decimal(static_cast<float>(0.66f * 10.0)), "6.6000004");
+    struct Case {
+        float value;
+        int places;
+        bool halve;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.66f, 1, false, "6.6"}, Case{66.0f, -1, false, "6.6"},
+                          Case{63.6f, -1, false, "6.36"}, Case{56.0f, -1, false, "5.6"},
+                          Case{6612.5f, -3, false, "6.6125"}, Case{0.0066f, 3, false, "6.6"},
+                          Case{4100.0f, 1, false, "41000"}, Case{13.3f, 0, true, "6.65"},
+                          Case{123.45f, -1, true, "6.1725"}, Case{19.0f, 0, true, "9.5"},
+                          Case{-2.4f, -1, false, "-0.24"}, Case{3.0E20f, -3, false, "3E17"}}) {
+        EXPECT_EQ(check::moved_point(c.value, c.places, c.halve), c.text)
+            << c.value << " " << c.places << " " << c.halve;
+    }
+}
+
+// Worked-out figures in plain digits where one would write them so: a ratio
+// of 1320 is not 1.32E3.
+TEST(SuggestedFigure, FiguresInPlainDigits) {
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1318.6, 3, "1320"}, Case{0.71428, 3, "0.714"}, Case{133.3, 3, "133"},
+          Case{2.5e-6, 3, "2.5E-6"}, Case{0.00012345, 3, "0.000123"}, Case{41000.0, 4, "41000"},
+          Case{-0.99996, 4, "-1"}, Case{1.5e30, 3, "1.5E30"}}) {
+        EXPECT_EQ(check::figure(c.value, c.digits), c.text) << c.value;
+    }
+}
+
 // --- The program ---------------------------------------------------------------------
 
 ProgramResult run_checker(const std::string& directory, std::vector<std::string> arguments) {

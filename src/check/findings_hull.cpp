@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace check {
 namespace {
@@ -82,16 +83,18 @@ double off_curve(const std::array<double, STATIONS>& y, std::size_t k) {
 // The likely slip behind an outlier, and the value it would have.
 struct Slip {
     double factor; // the value times this would fit
+    int places;    // the same as a move of the decimal point
+    bool halve;    // or as half the value written
     Text size;
     Text cause;
 };
 
 constexpr std::array<Slip, 5> SLIPS{{
-    {0.1, Text::slip_ten_times, Text::slip_point_one_place},
-    {0.01, Text::slip_hundred_times, Text::slip_point_two_places},
-    {0.5, Text::slip_twice, Text::slip_full_breadth},
-    {10.0, Text::slip_tenth, Text::slip_point_one_place},
-    {100.0, Text::slip_hundredth, Text::slip_point_two_places},
+    {0.1, -1, false, Text::slip_ten_times, Text::slip_point_one_place},
+    {0.01, -2, false, Text::slip_hundred_times, Text::slip_point_two_places},
+    {0.5, 0, true, Text::slip_twice, Text::slip_full_breadth},
+    {10.0, 1, false, Text::slip_tenth, Text::slip_point_one_place},
+    {100.0, 2, false, Text::slip_hundredth, Text::slip_point_two_places},
 }};
 
 void outlier(const FileCheck& check, const std::array<double, STATIONS>& original, double expected,
@@ -127,7 +130,7 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
             {Text::half_breadth_off_curve_slip,
              {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
               arg("size", slip->size), arg("around", around), arg("cause", slip->cause),
-              arg("fit", shortest_decimal(static_cast<float>(y * slip->factor)))}},
+              arg("fit", moved_point(static_cast<float>(y), slip->places, slip->halve))}},
             hint);
         return;
     }
@@ -278,43 +281,44 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
     const double T = h.draught;
     const double delta = ship.displacement;
     std::vector<Cause> causes;
-    const auto consider = [&](Quantity at, double fitting, double figure_then, Text text) {
+    // `fitting`: the value that would fit, as the checker suggests it.
+    const auto consider = [&](Quantity at, std::string fitting, double figure_then, Text text) {
         if (figure_then >= FAIR_LOW && figure_then <= FAIR_HIGH) {
             causes.push_back({at,
                               {Text::cause_fitting,
-                               {arg("cause", text), arg("fitting", figure(fitting, 4)),
+                               {arg("cause", text), arg("fitting", std::move(fitting)),
                                 arg("ratio", figure(figure_then, 2))}},
                               figure_then});
         }
     };
     if (too_much) {
-        consider(Quantity::displacement, delta / KILONEWTONS_PER_TONNE,
+        consider(Quantity::displacement, figure(delta / KILONEWTONS_PER_TONNE, 4),
                  prismatic(V / KILONEWTONS_PER_TONNE, A, T), Text::cause_kilonewtons);
-        consider(Quantity::displacement, delta / 10.0, prismatic(V / 10.0, A, T),
-                 Text::cause_ten_times_too_large);
-        consider(Quantity::displacement, delta / 1000.0, prismatic(V / 1000.0, A, T),
-                 Text::cause_kilograms);
-        consider(Quantity::mean_draught, T * 10.0, prismatic(V, A, T * 10.0),
+        consider(Quantity::displacement, moved_point(ship.displacement, -1),
+                 prismatic(V / 10.0, A, T), Text::cause_ten_times_too_large);
+        consider(Quantity::displacement, moved_point(ship.displacement, -3),
+                 prismatic(V / 1000.0, A, T), Text::cause_kilograms);
+        consider(Quantity::mean_draught, moved_point(ship.draught, 1), prismatic(V, A, T * 10.0),
                  Text::cause_draught_point);
-        consider(Quantity::ordinate_spacing, ship.spacing * 10.0, prismatic(V, A * 10.0, T),
-                 Text::cause_spacing_point);
+        consider(Quantity::ordinate_spacing, moved_point(ship.spacing, 1),
+                 prismatic(V, A * 10.0, T), Text::cause_spacing_point);
         if (ship.kg > ship.draught) {
-            consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
+            consider(Quantity::mean_draught, shortest_decimal(ship.kg), prismatic(V, A, ship.kg),
                      Text::cause_draught_kg_swapped);
         }
     } else {
-        consider(Quantity::displacement, delta * 10.0, prismatic(V * 10.0, A, T),
-                 Text::cause_ten_times_too_small);
-        consider(Quantity::mean_draught, T * FOOT, prismatic(V, A, T * FOOT),
+        consider(Quantity::displacement, moved_point(ship.displacement, 1),
+                 prismatic(V * 10.0, A, T), Text::cause_ten_times_too_small);
+        consider(Quantity::mean_draught, figure(T * FOOT, 4), prismatic(V, A, T * FOOT),
                  Text::cause_draught_in_feet);
-        consider(Quantity::mean_draught, T / 10.0, prismatic(V, A, T / 10.0),
+        consider(Quantity::mean_draught, moved_point(ship.draught, -1), prismatic(V, A, T / 10.0),
                  Text::cause_draught_point);
-        consider(Quantity::mean_draught, T / 1000.0, prismatic(V, A, T / 1000.0),
+        consider(Quantity::mean_draught, moved_point(ship.draught, -3), prismatic(V, A, T / 1000.0),
                  Text::cause_draught_in_millimetres);
-        consider(Quantity::ordinate_spacing, ship.spacing / 20.0, prismatic(V, A / 20.0, T),
-                 Text::cause_length_as_spacing);
+        consider(Quantity::ordinate_spacing, moved_point(ship.spacing, -1, true),
+                 prismatic(V, A / 20.0, T), Text::cause_length_as_spacing);
         if (ship.kg > 0.0f && ship.kg < ship.draught) {
-            consider(Quantity::mean_draught, ship.kg, prismatic(V, A, ship.kg),
+            consider(Quantity::mean_draught, shortest_decimal(ship.kg), prismatic(V, A, ship.kg),
                      Text::cause_draught_kg_swapped);
         }
         // Full breadths halve V / (A T) of any hull: the likely cause only
@@ -402,8 +406,8 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                          arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2))});
         if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
             finding.text = Text::spacing_as_length_likely;
-            finding.args.push_back(arg("fit", figure(spacing, 4)));
-            finding.args.push_back(arg("written", figure(ship.spacing, 4)));
+            finding.args.push_back(arg("fit", moved_point(ship.spacing, -1, true)));
+            finding.args.push_back(arg("written", shortest_decimal(ship.spacing)));
         }
         findings.add(FindingId::spacing_as_length, at.line, column_of(at), std::move(finding),
                      Text::spacing_as_length_hint);
@@ -419,14 +423,15 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
         Message finding(Text::offsets_out_of_scale,
                         {arg("beam", figure(h.beam, 4)), arg("ratio", figure(1.0 / slenderness, 3)),
                          arg("length", figure(h.length, 4))});
-        for (const auto& [factor, unit] : {std::pair{1000.0, Text::unit_millimetres},
-                                           std::pair{100.0, Text::unit_centimetres}}) {
+        // The factor, as the places the decimal point moves.
+        for (const auto& [factor, places, unit] : {std::tuple{1000.0, 3, Text::unit_millimetres},
+                                                   std::tuple{100.0, 2, Text::unit_centimetres}}) {
             const double fair = slenderness * factor;
             if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
                 finding.text = Text::offsets_out_of_scale_likely;
                 finding.args.push_back(arg("unit", unit));
                 finding.args.push_back(arg("station", std::string(hydro::STATION_LABELS[widest])));
-                finding.args.push_back(arg("fit", figure(*at.value / factor, 4)));
+                finding.args.push_back(arg("fit", moved_point(*at.value, -places)));
                 break;
             }
         }
@@ -442,9 +447,11 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                          arg("ratio", figure(deep ? depth_ratio : 1.0 / depth_ratio, 3)),
                          arg("beam", figure(h.beam, 4))});
         if (deep) {
-            for (const auto& [factor, unit] :
-                 {std::pair{0.001, Text::unit_millimetres}, std::pair{0.01, Text::unit_centimetres},
-                  std::pair{FOOT, Text::unit_feet}}) {
+            // The factor, as the places the decimal point moves (none for feet).
+            for (const auto& [factor, places, unit] :
+                 {std::tuple{0.001, -3, Text::unit_millimetres},
+                  std::tuple{0.01, -2, Text::unit_centimetres},
+                  std::tuple{FOOT, 0, Text::unit_feet}}) {
                 const double fair = depth_ratio * factor;
                 const double figure_then =
                     prismatic(h.volume, h.waterplane_area, h.draught * factor);
@@ -452,7 +459,9 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                     figure_then <= CANNOT_FLOAT) {
                     finding.text = Text::draught_out_of_scale_deep_likely;
                     finding.args.push_back(arg("unit", unit));
-                    finding.args.push_back(arg("fit", figure(h.draught * factor, 4)));
+                    finding.args.push_back(arg("fit", places != 0
+                                                          ? moved_point(ship.draught, places)
+                                                          : figure(h.draught * factor, 4)));
                     break;
                 }
             }
@@ -474,7 +483,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                          arg("draught", figure(h.draught, 4))});
         if (ship.kg / 10.0 <= HIGHEST_KG * height) {
             finding.text = Text::kg_out_of_scale_likely;
-            finding.args.push_back(arg("fit", shortest_decimal(ship.kg / 10.0f)));
+            finding.args.push_back(arg("fit", moved_point(ship.kg, -1)));
         }
         findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg), std::move(finding),
                      Text::hint_check_kg);

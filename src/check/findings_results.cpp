@@ -86,7 +86,7 @@ void result_findings(const FileCheck& check, Findings& findings) {
                          arg("kg", shortest_decimal(written_kg)), arg("kbbm", figure(kb + bm, 4))});
         if (written_kg / 10.0 < kb + bm) {
             finding.text = Text::gm_beyond_beam_below_likely;
-            finding.args.push_back(arg("fit", shortest_decimal(written_kg / 10.0f)));
+            finding.args.push_back(arg("fit", moved_point(written_kg, -1)));
             finding.args.push_back(arg("gm_then", figure(kb + bm - written_kg / 10.0, 3)));
         }
         findings.add(FindingId::gm_beyond_beam, kg.line, column_of(kg), std::move(finding),

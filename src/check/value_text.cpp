@@ -37,23 +37,51 @@ Message describe(const DataValue& value) {
     return {};
 }
 
+Message describe_in_table(const DataValue& value) {
+    switch (value.quantity) {
+    case Quantity::half_breadth:
+        return {Text::table_half_breadth, {arg("station", std::string(value.station))}};
+    case Quantity::multiplier:
+        return {Text::table_multiplier, {arg("station", std::string(value.station))}};
+    default:
+        return describe(value);
+    }
+}
+
 Text result_name(std::size_t k) {
     constexpr std::array<Text, 4> NAMES{Text::result_waterplane_area, Text::result_kb,
                                         Text::result_bm, Text::result_gm};
     return NAMES.at(k);
 }
 
-std::string shortest_decimal(float value) {
-    if (std::isnan(value)) {
-        return "NaN";
+namespace {
+
+// A decimal number as digits: d1.d2d3... times ten to the `exponent`.
+struct Decimal {
+    bool negative = false;
+    std::string digits; // no leading zero, no trailing zeros
+    int exponent = 0;
+};
+
+// Digits and decimal exponent of a text "-d.ddde+XX", trailing zeros dropped.
+Decimal decimal_of_scientific(std::string_view text) {
+    Decimal d;
+    const std::size_t e = text.find_first_of("eE");
+    d.negative = text.front() == '-';
+    for (const char c : text.substr(0, e)) {
+        if (is_digit(c)) {
+            d.digits += c;
+        }
     }
-    if (std::isinf(value)) {
-        return value < 0 ? "-Infinity" : "Infinity";
+    while (d.digits.size() > 1 && d.digits.back() == '0') {
+        d.digits.pop_back();
     }
-    if (value == 0.0f) {
-        return std::signbit(value) ? "-0" : "0";
-    }
-    // The fewest significant digits that tervox reads back as the value.
+    d.exponent = std::atoi(text.data() + e + 1);
+    return d;
+}
+
+// The fewest significant digits that tervox reads back as the value.
+Decimal shortest_digits(float value) {
     char scientific[32];
     for (int precision = 0; precision < 9; ++precision) {
         const auto written = std::to_chars(scientific, scientific + sizeof scientific - 1, value,
@@ -67,47 +95,86 @@ std::string shortest_decimal(float value) {
             break;
         }
     }
-    // Digits and decimal exponent of "-d.ddde+XX".
-    const std::string_view text = scientific;
-    const std::size_t e = text.find('e');
-    const bool negative = text.front() == '-';
-    std::string digits;
-    for (const char c : text.substr(0, e)) {
-        if (is_digit(c)) {
-            digits += c;
-        }
-    }
-    const int exponent = std::atoi(text.data() + e + 1);
-    std::string out = negative ? "-" : "";
-    constexpr int LOWEST_FIXED = -6;
+    return decimal_of_scientific(scientific);
+}
+
+// Plain digits for exponents from `lowest_fixed` up to 14 (0.000012, 4100,
+// 1234568000), "1.5E30" beyond.
+std::string decimal_text(const Decimal& d, int lowest_fixed) {
     constexpr int HIGHEST_FIXED = 15;
-    if (exponent < LOWEST_FIXED || exponent >= HIGHEST_FIXED) {
+    std::string out = d.negative ? "-" : "";
+    if (d.exponent < lowest_fixed || d.exponent >= HIGHEST_FIXED) {
         // Appended piece by piece: GCC 12 sees a false overlap in chains of +.
-        out += digits.front();
-        if (digits.size() > 1) {
+        out += d.digits.front();
+        if (d.digits.size() > 1) {
             out += '.';
-            out.append(digits, 1);
+            out.append(d.digits, 1);
         }
         out += 'E';
-        out += std::to_string(exponent);
+        out += std::to_string(d.exponent);
         return out;
     }
-    if (exponent < 0) {
+    if (d.exponent < 0) {
         out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
         return out;
     }
-    const auto whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole) {
-        out += digits;
-        out.append(whole - digits.size(), '0');
+    const auto whole = static_cast<std::size_t>(d.exponent) + 1;
+    if (d.digits.size() <= whole) {
+        out += d.digits;
+        out.append(whole - d.digits.size(), '0');
         return out;
     }
-    out.append(digits, 0, whole);
+    out.append(d.digits, 0, whole);
     out += '.';
-    out.append(digits, whole);
+    out.append(d.digits, whole);
     return out;
+}
+
+// Half of a decimal, exactly: 13.3 -> 6.65.
+Decimal halved(const Decimal& d) {
+    Decimal half{d.negative, {}, d.exponent};
+    int carry = 0;
+    for (const char c : d.digits) {
+        const int place = carry * 10 + (c - '0');
+        half.digits += static_cast<char>('0' + place / 2);
+        carry = place % 2;
+    }
+    if (carry != 0) {
+        half.digits += '5';
+    }
+    if (half.digits.front() == '0' && half.digits.size() > 1) {
+        half.digits.erase(0, 1);
+        --half.exponent;
+    }
+    return half;
+}
+
+constexpr int LOWEST_FIXED = -6;
+
+} // namespace
+
+std::string shortest_decimal(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-Infinity" : "Infinity";
+    }
+    if (value == 0.0f) {
+        return std::signbit(value) ? "-0" : "0";
+    }
+    return decimal_text(shortest_digits(value), LOWEST_FIXED);
+}
+
+std::string moved_point(float value, int places, bool halve) {
+    if (!std::isfinite(value) || value == 0.0f) {
+        return shortest_decimal(value);
+    }
+    Decimal d = shortest_digits(value);
+    d.exponent += places;
+    return decimal_text(halve ? halved(d) : d, LOWEST_FIXED);
 }
 
 std::string printable(std::string_view bytes) {
@@ -139,18 +206,14 @@ std::string report_field(float value, int width) {
 
 std::string figure(double value, int digits) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    std::string out = text;
-    const std::size_t e = out.find('e');
-    if (e == std::string::npos) {
-        return out;
+    if (!std::isfinite(value) || value == 0.0) {
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
-    // 2.5e-06 -> 2.5E-6, as the values are shown
-    const int exponent = std::atoi(out.c_str() + e + 1);
-    out.resize(e);
-    out += 'E';
-    out += std::to_string(exponent);
-    return out;
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    // Rounded to its digits; below 0.0001 with an exponent, as %g writes it.
+    constexpr int LOWEST_PLAIN = -4;
+    return decimal_text(decimal_of_scientific(text), LOWEST_PLAIN);
 }
 
 std::string quoted(std::string_view text) {

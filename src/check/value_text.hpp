@@ -17,6 +17,10 @@ namespace check {
 // "multiplier, station 7"; in Japanese by the report's captions.
 Message describe(const hydro::DataValue& value);
 
+// The same as a row of the table of values names it: "half-breadth,
+// station 7"; in Japanese as under the report's heading, "水線半幅 No.7".
+Message describe_in_table(const hydro::DataValue& value);
+
 // The name of result k in report order (waterplane area, KB, BM, GM).
 Text result_name(std::size_t k);
 
@@ -26,8 +30,17 @@ Text result_name(std::size_t k);
 // Negative zero, which only a negative number too small gives, is "-0".
 std::string shortest_decimal(float value);
 
+// A value the checker suggests for one written with its decimal point out
+// of place, or as a full breadth: the digits of `value` as they read, the
+// point moved `places` to the right (to the left when negative), halved
+// when `halve`. Exact in decimal, never the binary value's noise: 0.66
+// moved one place is 6.6, 13.3 halved is 6.65, 123.4 moved -1 and halved
+// (a twentieth) is 6.17.
+std::string moved_point(float value, int places, bool halve = false);
+
 // A figure the checker worked out (a ratio, a length), to `digits`
-// significant digits without trailing zeros: 0.714, 133, 2.5E-6.
+// significant digits without trailing zeros, in plain digits up to
+// 10^15: 0.714, 133, 1320, 2.5E-6.
 std::string figure(double value, int digits = 3);
 
 // A record's bytes for a terminal or a JSON string: printable ASCII as it
