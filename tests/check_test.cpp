@@ -386,6 +386,13 @@ TEST(CheckProgram, SaysInOneLineWhenAFileCannotBeRead) {
     const ProgramResult result = run_checker(folder.dir.path(), {"missing.dat", "tervox.dat"});
     EXPECT_EQ(result.exit_status, 3);
     EXPECT_EQ(result.standard_error, "tervox-check: missing.dat: No such file or directory\n");
+    // The same in Japanese, the C library's English not beside it.
+    RunOptions options;
+    options.program = TERVOX_CHECK_PROGRAM;
+    options.arguments = {"missing.dat"};
+    options.environment = {{"LANG", "ja_XX.UTF-8"}};
+    EXPECT_EQ(run_program(folder.dir.path(), options).standard_error,
+              "tervox-check: missing.dat: そのようなファイルやディレクトリはありません\n");
     EXPECT_NE(result.standard_output.find("tervox.dat: 102 complete lines"), std::string::npos);
 }
 

@@ -13,10 +13,12 @@
 #include "support/temp_dir.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,9 +93,14 @@ TEST(Translations, JapaneseNamesOfQuantitiesAreTheReportsCaptions) {
     EXPECT_EQ(ja(check::result_name(1)), caption(as_text(hydro::KB_CAPTION)));
     EXPECT_EQ(ja(check::result_name(2)), caption(as_text(hydro::BM_CAPTION)));
     EXPECT_EQ(ja(check::result_name(3)), caption(as_text(hydro::GM_CAPTION)));
+    // A station's value named under its station ("オーヂネート 7 の水線半幅"),
+    // never with the station's number in brackets, which reads as its value;
+    // in the table of values as under the report's heading ("水線半幅 No.7").
     const std::string half_breadth = ja({Text::value_half_breadth, {check::arg("station", "7")}});
-    EXPECT_TRUE(half_breadth.starts_with(caption(as_text(hydro::HALF_BREADTH_HEADING))))
-        << half_breadth;
+    EXPECT_EQ(half_breadth, caption(as_text(hydro::STATION_NUMBER_HEADING)).substr(0, 18) +
+                                " 7 の" + caption(as_text(hydro::HALF_BREADTH_HEADING)));
+    EXPECT_EQ(ja({Text::table_half_breadth, {check::arg("station", "7")}}),
+              caption(as_text(hydro::HALF_BREADTH_HEADING)) + " No.7");
 }
 
 // Every value a message names is in its template, and the other way round,
@@ -305,16 +312,110 @@ TEST(LanguagesProgram, HelpAndInvocationErrorsInJapanese) {
     const Folder folder;
     const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
     const std::string help = run_checker(folder, {"--help"}, japanese).standard_output;
-    EXPECT_TRUE(help.starts_with("使い方: tervox-check")) << help;
+    EXPECT_TRUE(help.starts_with("使い方：tervox-check")) << help;
     EXPECT_NE(help.find("--lang="), std::string::npos);
     const ProgramResult wrong = run_checker(folder, {"--bogus"}, japanese);
     EXPECT_EQ(wrong.exit_status, 3);
     EXPECT_EQ(wrong.standard_error,
-              "tervox-check: 不明なオプション '--bogus'\n詳しくは 'tervox-check --help' "
-              "を実行のこと。\n");
+              "tervox-check: 認識できないオプション '--bogus' です\n詳しくは 'tervox-check --help' "
+              "を実行してください。\n");
     const ProgramResult language = run_checker(folder, {"--lang=fr"}, {});
     EXPECT_EQ(language.exit_status, 3);
     EXPECT_NE(language.standard_error.find("no language 'fr'"), std::string::npos);
+}
+
+// UTF-8 text as characters, for the regular expressions.
+std::wstring wide(std::string_view text) {
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+        }
+        out += static_cast<wchar_t>(code);
+        i += length;
+    }
+    return out;
+}
+
+// Everything the checker says in Japanese over the collections (every
+// example and hull, in one run and each alone with its picture, --help, the
+// option and file errors), read as a naval architect reads it: one term per
+// quantity, as the report spells it; a station's number never in brackets
+// after a quantity, where it reads as the value; the beam always 水線幅;
+// questions in the である style; no chain of colons; a blank between
+// Japanese and a word or figure in ASCII.
+TEST(LanguagesProgram, JapaneseKeepsOneTermPerQuantity) {
+    const Folder folder;
+    std::vector<std::string> files;
+    for (const char* collection : {"tests/hulls/correct", "tests/hulls/mistaken"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(SOURCE / collection)) {
+            files.push_back(entry.path().string());
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE / "examples")) {
+        files.push_back((entry.path() / "tervox.dat").string());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 35U);
+    const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
+    std::vector<std::vector<std::string>> runs{files};
+    for (const std::string& file : files) {
+        runs.push_back({"--brief", "--svg", folder.dir.file("picture.svg"), file});
+    }
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"--bogus"},
+                                               {"--lang"},
+                                               {"--lang=fr"},
+                                               {"--disable=no-such-id"},
+                                               {"--svg=a.svg", "tervox.dat", "tervox.dat"},
+                                               {"no-such-file.dat"},
+                                               {"."}}) {
+        runs.push_back(arguments);
+    }
+    std::string said;
+    for (const std::vector<std::string>& arguments : runs) {
+        const ProgramResult result = run_checker(folder, arguments, japanese);
+        said += result.standard_output + result.standard_error;
+        for (const std::string& complaint : lines_of(result.standard_error)) {
+            EXPECT_FALSE(ascii(complaint)) << "English left in: " << complaint;
+        }
+        if (arguments.size() == 4) {
+            // The picture's texts, without their markup.
+            const std::regex markup("<[^>]*>");
+            said += std::regex_replace(testing_support::read_file(folder.dir.file("picture.svg")),
+                                       markup, " ");
+        }
+    }
+    EXPECT_NE(said.find("オーヂネート"), std::string::npos);
+    const std::wregex quantity_then_bracketed_number(
+        L"(吃水|排水量|キール上重心高さ|オーヂネート間長さ|水線半幅|水線幅|シンプソン乗数|乗数|"
+        L"水線面積|キール上浮心高さ|メタセンタ半径|メタセンタ高さ)（[-0-9.]");
+    const std::wregex bare_breadth(L"(^|[^線半全])幅|[^水]線幅|[^線]半幅");
+    const std::wregex run_together(
+        L"[\u3040-\u30FF\u4E00-\u9FFF][A-Za-z0-9`]|[A-Za-z0-9`][\u3040-\u30FF\u4E00-\u9FFF]");
+    for (const std::string& line : lines_of(said)) {
+        if (line.starts_with("    tervox: ")) {
+            continue; // tervox's own lines
+        }
+        SCOPED_TRACE(line);
+        const std::wstring text = wide(line);
+        for (const wchar_t* other : {L"喫水", L"オーディネート", L"ステーション", L"のでは？",
+                                     L"のでは?", L"オーヂネート間隔", L"断面二次モーメント"}) {
+            EXPECT_EQ(text.find(other), std::wstring::npos) << std::wstring(other).size();
+        }
+        for (std::size_t at = text.find(L"オーヂネート間"); at != std::wstring::npos;
+             at = text.find(L"オーヂネート間", at + 1)) {
+            EXPECT_EQ(text.substr(at, 9), L"オーヂネート間長さ");
+        }
+        EXPECT_FALSE(std::regex_search(text, quantity_then_bracketed_number));
+        EXPECT_FALSE(std::regex_search(text, bare_breadth));
+        EXPECT_FALSE(std::regex_search(text, run_together));
+        EXPECT_LE(std::count(text.begin(), text.end(), L'：'), 1);
+    }
 }
 
 // Scripts read ids and named values, alike in both languages; only the

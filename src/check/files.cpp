@@ -82,6 +82,14 @@ FileBytes read_bytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     if (!in) {
         const int code = errno;
+        // The two reasons met every day in both languages; any other in the C
+        // library's words.
+        if (code == ENOENT) {
+            return {{}, Text::file_no_such_file};
+        }
+        if (code == EACCES) {
+            return {{}, Text::file_permission_denied};
+        }
         return {{},
                 code != 0 ? Message(Text::file_system_reason, {arg("reason", std::strerror(code))})
                           : Message(Text::file_unopenable)};

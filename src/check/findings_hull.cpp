@@ -102,15 +102,19 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
     const ValueRead& value = half_breadth(check, k);
     const Neighbours n = neighbours(k);
     const std::string station = std::string(hydro::STATION_LABELS[k]);
-    const Message around(
-        n.end ? Text::around_next : Text::around_neighbours,
-        {arg("left", figure(original[n.left], 4)), arg("right", figure(original[n.right], 4))});
+    const std::vector<Arg> sides{arg("left", figure(original[n.left], 4)),
+                                 arg("right", figure(original[n.right], 4))};
+    const Message around(n.end ? Text::around_next : Text::around_neighbours, sides);
     const double y = original[k];
     if (y == 0.0) {
+        // "0 (its neighbours are 6.6 and 6.6)": the neighbours beside the 0, not a
+        // range the 0 lies in.
+        const Message around_are(n.end ? Text::around_next_are : Text::around_neighbours_are,
+                                 sides);
         findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
                      {is_blank(value.field) ? Text::half_breadth_off_curve_blank
                                             : Text::half_breadth_off_curve_zero,
-                      {arg("station", station), arg("around", around)}},
+                      {arg("station", station), arg("around", around_are)}},
                      {Text::half_breadth_off_curve_hint_write,
                       {arg("station", station), arg("fit", figure(expected, 3))}});
         return;

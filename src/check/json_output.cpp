@@ -224,7 +224,7 @@ void values_json(JsonWriter& json, const Message& message) {
 
 void value_json(JsonWriter& json, const ValueRead& value, Language language) {
     json.open('{');
-    json.key("name").text(render(describe(value.what), language));
+    json.key("name").text(render(describe_in_table(value.what), language));
     json.key("quantity").text(quantity_name(value.what.quantity));
     if (value.what.station.empty()) {
         json.key("station").null();

@@ -13,8 +13,6 @@ namespace {
 
 using recio::platform::TextStream;
 
-constexpr std::string_view STANDARD_INPUT_LABEL = "(standard input)";
-
 // Text for the terminal, in its character set; false when it fails.
 bool say(TextStream stream, std::string_view text) {
     return recio::platform::write_text(stream, text) == 0;
@@ -28,7 +26,11 @@ std::string complaint(std::string_view about, const check::Message& message,
 // Checks one file and writes its view; returns its status.
 int check_one(const check::Options& options, const std::string& name, bool first,
               std::optional<std::string>& picture) {
-    const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
+    // Standard input in the user's language, but alike for scripts in JSON.
+    const std::string label =
+        name != "-" ? name
+                    : check::render(check::Text::file_standard_input,
+                                    options.json ? check::Language::en : options.language);
     const check::FileBytes file = check::read_bytes(name);
     std::optional<check::Folder> folder;
     std::string folder_name;

@@ -209,7 +209,7 @@ std::string waterplane_svg(const Checked& checked) {
         std::string list;
         for (const std::string& station : unreadable) {
             if (!list.empty()) {
-                list += ", ";
+                list += say(Text::list_separator);
             }
             list += station;
         }

@@ -83,17 +83,19 @@ void append_problem(std::string& out, const std::string& where, const Problem& p
     }
 }
 
-// "60, 64, 66, ..., 100"
-std::string line_list(const std::vector<Problem>& problems, std::size_t first, std::size_t end) {
+// "60, 64, 66, ..., 100"; in Japanese "60、64、66、...、100"
+std::string line_list(const std::vector<Problem>& problems, std::size_t first, std::size_t end,
+                      Language language) {
+    const std::string separator = render(Text::list_separator, language);
     std::string list;
     const std::size_t count = end - first;
     for (std::size_t i = first; i < end; ++i) {
         const std::size_t place = i - first;
         if (count > LINES_LISTED && place == LINES_LISTED - 1) {
-            list += "..., " + std::to_string(problems[end - 1].line);
+            list += "..." + separator + std::to_string(problems[end - 1].line);
             break;
         }
-        list += (place == 0 ? "" : ", ") + std::to_string(problems[i].line);
+        list += (place == 0 ? "" : separator) + std::to_string(problems[i].line);
     }
     return list;
 }
@@ -109,10 +111,11 @@ void append_problems(std::string& out, const Checked& checked) {
         }
         if (end - i >= GROUPED) {
             const FindingKind& kind = finding_kind(problems[i].id);
-            const Message group(Text::text_group, {arg("count", std::to_string(end - i)),
-                                                   arg("summary", kind.summary),
-                                                   arg("lines", line_list(problems, i, end)),
-                                                   arg("first", problems[i].message)});
+            const Message group(Text::text_group,
+                                {arg("count", std::to_string(end - i)),
+                                 arg("summary", kind.summary),
+                                 arg("lines", line_list(problems, i, end, checked.language)),
+                                 arg("first", problems[i].message)});
             append_problem(out, position(checked.label, problems[i]), problems[i], group,
                            checked.language);
         } else {
@@ -137,7 +140,7 @@ void append_values(std::string& out, const FileCheck& check, Language language) 
         out.append(number.size() < LINE_NUMBER_WIDTH ? LINE_NUMBER_WIDTH - number.size() : 0, ' ');
         out += number;
         out += "  ";
-        append_padded(out, render(describe(value.what), language), NAME_WIDTH);
+        append_padded(out, render(describe_in_table(value.what), language), NAME_WIDTH);
         append_padded(out, value.line == 0 ? std::string() : quoted(value.written()), TEXT_WIDTH);
         if (value.line == 0) {
             render_into(out, Text::text_not_in_file, language);
