@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,39 @@ std::string command_output(const std::string& command) {
 TEST(ManualPage, RendersWithoutWarnings) {
     for (const std::string& page : {MANUAL, CHECK_MANUAL, JAPANESE_MANUAL, JAPANESE_CHECK_MANUAL}) {
         EXPECT_EQ(command_output("groff -k -man -t -Tutf8 -ww -z '" + page + "' 2>&1"), "") << page;
+    }
+}
+
+// The pages as a terminal shows them: no word or identifier broken across
+// lines (ter- vox-check, ordi- nate_spacing), and no blank that roff puts
+// between full-width text and its neighbour where a line of the source ends
+// (「（ 」, 「 ）」, 「。 」).
+TEST(ManualPage, RendersWithoutBrokenWordsOrStrayBlanks) {
+    for (const std::string& page : {MANUAL, CHECK_MANUAL, JAPANESE_MANUAL, JAPANESE_CHECK_MANUAL}) {
+        const std::string text =
+            command_output("groff -k -man -t -Tutf8 -ww -P-bcou '" + page + "' 2>&1");
+        ASSERT_GT(text.size(), 1000U) << page;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end;
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            SCOPED_TRACE(page + ": " + line);
+            while (!line.empty() && line.back() == ' ') {
+                line.pop_back();
+            }
+            for (const char* hyphen : {"-", "\u2010"}) {
+                const std::string h = hyphen;
+                if (line.size() > h.size() && line.ends_with(h)) {
+                    const char before = line[line.size() - h.size() - 1];
+                    EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(before)));
+                }
+            }
+            for (const char* stray : {"\uFF08 ", " \uFF09", "\u3002 "}) {
+                EXPECT_EQ(line.find(stray), std::string::npos) << stray;
+            }
+        }
     }
 }
 
