@@ -12,12 +12,15 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -367,7 +370,8 @@ TEST(CheckProgram, DataOnlyAssumesAWritableReport) {
     TempDir dir;
     write_file(dir.file("hull.dat"), data_file(box_hull_data()));
     write_file(dir.file("stops.dat"), with_record(62, "        1.5x"));
-    EXPECT_EQ(run_checker(dir.path(), {"hull.dat"}).exit_status, 2); // no tervox.out here
+    EXPECT_EQ(run_checker(dir.path(), {"--as-tervox-dat", "hull.dat"}).exit_status,
+              2); // no tervox.out here
     const ProgramResult result = run_checker(dir.path(), {"--data-only", "hull.dat"});
     EXPECT_EQ(result.exit_status, 0) << result.standard_output;
     EXPECT_NE(result.standard_output.find(
@@ -379,6 +383,41 @@ TEST(CheckProgram, DataOnlyAssumesAWritableReport) {
     EXPECT_EQ(run_checker(dir.path(), {"--data-only", "stops.dat"}).exit_status, 2);
     const ProgramResult json = run_checker(dir.path(), {"--json", "--data-only", "hull.dat"});
     EXPECT_EQ(nlohmann::json::parse(json.standard_output)["files"][0]["folder_assumed"], true);
+}
+
+// tervox reads only tervox.dat. A folder of hull files under other names is
+// judged as data, without a report beside each; a file named tervox.dat
+// has the run in its folder predicted, and --as-tervox-dat asks for that
+// run whatever the name.
+TEST(CheckProgram, JudgesFilesOfOtherNamesAsData) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("hulls"));
+    write_file(dir.file("hulls/a.dat"), data_file(box_hull_data()));
+    write_file(dir.file("hulls/b.dat"), with_record(64, "           4"));
+    write_file(dir.file("hulls/c.dat"), with_record(62, "        1.5x"));
+    const ProgramResult hulls =
+        run_checker(dir.path(), {"--brief", "hulls/a.dat", "hulls/b.dat", "hulls/c.dat"});
+    EXPECT_EQ(hulls.exit_status, 2);
+    const std::string tally = "3 files: 1 clean, 1 with warnings, 1 would stop\n";
+    ASSERT_GE(hulls.standard_output.size(), tally.size());
+    EXPECT_EQ(hulls.standard_output.substr(hulls.standard_output.size() - tally.size()), tally)
+        << hulls.standard_output;
+    EXPECT_EQ(run_checker(dir.path(), {"--as-tervox-dat", "hulls/a.dat"}).exit_status, 2);
+
+    // Folders with tervox.dat: one with its report, one without.
+    for (const char* folder : {"ready", "no-report"}) {
+        std::filesystem::create_directories(dir.file(folder));
+        write_file(dir.file(std::string(folder) + "/tervox.dat"), data_file(box_hull_data()));
+    }
+    write_file(dir.file("ready/tervox.out"), "");
+    const ProgramResult folders =
+        run_checker(dir.path(), {"--json", "ready/tervox.dat", "no-report/tervox.dat"});
+    EXPECT_EQ(folders.exit_status, 2);
+    const nlohmann::json document = nlohmann::json::parse(folders.standard_output);
+    EXPECT_EQ(document["files"][0]["folder_assumed"], false);
+    EXPECT_TRUE(document["files"][0]["prediction"]["stop"].is_null());
+    EXPECT_EQ(document["files"][1]["prediction"]["stop"]["error"], 29);
+    EXPECT_EQ(read_file(dir.file("ready/tervox.out")), ""); // never written
 }
 
 TEST(CheckProgram, SaysInOneLineWhenAFileCannotBeRead) {

@@ -71,7 +71,8 @@ std::vector<Pattern> vscode_patterns() {
 }
 
 // The checker on every hull of the collection, copied where no tervox.out
-// is beside them (so that findings of the file as a whole are there too):
+// is beside them and each taken as the tervox.dat there (so that findings
+// of the file as a whole are there too):
 // its text and its JSON. The copies are the test's own: the checker opens
 // each file as tervox does, with its lock, and another test's checker on
 // the same files at the same moment would make it a file held by another
@@ -98,6 +99,8 @@ Output checker_output(const TempDir& scratch) {
     RunOptions options;
     options.program = TERVOX_CHECK_PROGRAM;
     options.arguments = output.files;
+    // Each run predicted in its folder, whatever the file's name.
+    options.arguments.insert(options.arguments.begin(), "--as-tervox-dat");
     const ProgramResult text = run_program(scratch.path(), options);
     options.arguments.insert(options.arguments.begin(), "--json");
     const ProgramResult json = run_program(scratch.path(), options);

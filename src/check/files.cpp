@@ -4,6 +4,7 @@
 #include "recio/platform.hpp"
 #include "recio/units.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -116,6 +117,16 @@ NameInFolder split_name(const std::string& name) {
     }
     // "/x" is the file x in the root folder.
     return {name.substr(0, separator == 0 ? 1 : separator), name.substr(separator + 1)};
+}
+
+bool names_data_file(const std::string& name) {
+    const std::string file = split_name(name).file;
+    const auto same = [](char a, char b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return recio::platform::NAMES_IGNORE_CASE ? lower(a) == lower(b) : a == b;
+    };
+    return std::equal(file.begin(), file.end(), hydro::DATA_FILE_NAME.begin(),
+                      hydro::DATA_FILE_NAME.end(), same);
 }
 
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,

@@ -32,6 +32,10 @@ struct NameInFolder {
 };
 NameInFolder split_name(const std::string& name);
 
+// Whether `name` names a file that tervox reads: one called tervox.dat,
+// in whatever folder. tervox reads no other.
+bool names_data_file(const std::string& name);
+
 // How the files beside a data file are taken: as they are found, or as if
 // both opened and the report could be written (the data judged alone, as
 // where hull files are kept without a report beside each).

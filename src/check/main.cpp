@@ -34,14 +34,19 @@ int check_one(const check::Options& options, const std::string& name, bool first
     const check::FileBytes file = check::read_bytes(name);
     std::optional<check::Folder> folder;
     std::string folder_name;
+    // tervox reads only tervox.dat: a file of any other name (hull.dat in a
+    // folder of hulls) is judged as data, with its folder taken as one where
+    // a run could write its report, unless --as-tervox-dat asks for the run.
+    const bool data_only = options.data_only ||
+                           (name != "-" && !options.as_data_file && !check::names_data_file(name));
     if (file.failure.empty()) {
         if (name == "-") {
             folder = check::folder_of_standard_input();
         } else {
             const check::NameInFolder place = check::split_name(name);
             folder = check::probe_folder(place.directory, place.file, folder_name,
-                                         options.data_only ? check::FolderFiles::assumed_writable
-                                                           : check::FolderFiles::probed);
+                                         data_only ? check::FolderFiles::assumed_writable
+                                                   : check::FolderFiles::probed);
         }
     }
     std::string out;
@@ -59,8 +64,7 @@ int check_one(const check::Options& options, const std::string& name, bool first
     }
     const check::FileCheck checked = check::check_file(file.bytes, *folder, options.settings);
     const int status = check::exit_status_of(checked);
-    const check::Checked view{label,  folder_name,       checked,
-                              status, options.data_only, options.language};
+    const check::Checked view{label, folder_name, checked, status, data_only, options.language};
     if (options.json) {
         check::append_json_file(out, view, first);
     } else {

@@ -123,6 +123,8 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             options.json = true;
         } else if (argument == "--data-only") {
             options.data_only = true;
+        } else if (argument == "--as-tervox-dat") {
+            options.as_data_file = true;
         } else if (argument == "--brief" || argument == "-q") {
             options.brief = true;
         } else if (is_option(argument, "--lang")) {

@@ -16,7 +16,8 @@ namespace check {
 struct Options {
     bool json = false;
     bool brief = false;
-    bool data_only = false; // the folder's files assumed to open and the report writable
+    bool data_only = false;    // the folder's files assumed to open and the report writable
+    bool as_data_file = false; // each file's folder probed, whatever the file's name
     std::optional<std::string> svg;
     Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;

@@ -135,6 +135,9 @@ extern const StatusWidth EXIT_STATUS_WIDTH;
 // The characters that separate a folder from a name in a file name.
 extern const std::string_view NAME_SEPARATORS;
 
+// Whether file names match whatever the case of their ASCII letters.
+extern const bool NAMES_IGNORE_CASE;
+
 // --- The user's language and the characters of the console ----------------------
 
 // The language of the user's interface where the platform has one setting

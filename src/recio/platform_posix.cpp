@@ -342,6 +342,7 @@ void wait_for_end() {
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::low_byte;
 const std::string_view NAME_SEPARATORS = "/";
+const bool NAMES_IGNORE_CASE = false;
 
 void exit_process(std::uint32_t status) {
     ::_exit(static_cast<int>(shown_exit_status(status, EXIT_STATUS_WIDTH)));

@@ -336,6 +336,7 @@ void wait_for_end() {
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
 const std::string_view NAME_SEPARATORS = "\\/";
+const bool NAMES_IGNORE_CASE = true;
 
 void exit_process(std::uint32_t status) {
     ::ExitProcess(status);

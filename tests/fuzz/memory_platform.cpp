@@ -165,6 +165,7 @@ void wait_for_end() {
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
 const std::string_view NAME_SEPARATORS = "/";
+const bool NAMES_IGNORE_CASE = false;
 
 void exit_process(std::uint32_t status) {
     throw memory_platform::RunEnded{status};
