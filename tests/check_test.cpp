@@ -420,6 +420,75 @@ TEST(CheckProgram, JudgesFilesOfOtherNamesAsData) {
     EXPECT_EQ(read_file(dir.file("ready/tervox.out")), ""); // never written
 }
 
+// The template's value records hold a right-aligned placeholder in columns
+// 1 to 12 and their comment from column 13 on: a number typed over the
+// placeholder is read as that number. One typed in place of the visible
+// `0.0` alone, its blanks left standing, runs past column 12 and is named.
+TEST(Template, ANumberTypedOverAPlaceholderIsRead) {
+    const std::string template_path = std::string(TERVOX_EXAMPLES) + "/template/tervox.dat";
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(read_file(template_path));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+    }
+    const std::string placeholder = "         0.0";
+    std::vector<std::size_t> placeholders; // their lines, counted from 1
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(placeholder, 0) == 0) {
+            EXPECT_EQ(lines[i].substr(12, 2), "  ") << "line " << i + 1;
+            placeholders.push_back(i + 1);
+        }
+    }
+    ASSERT_EQ(placeholders.size(), 27u); // the four particulars and 23 half-breadths
+    const auto typed = [&](const std::function<std::string(std::size_t)>& number) {
+        std::vector<std::string> filled = lines;
+        for (std::size_t n = 0; n < placeholders.size(); ++n) {
+            std::string& line = filled[placeholders[n] - 1];
+            line = number(n) + line.substr(12);
+        }
+        std::string data;
+        for (const std::string& line : filled) {
+            data += line + "\n";
+        }
+        return data;
+    };
+    // Typed over the whole placeholder, right-aligned as it was or from
+    // column 1: each value is the number typed.
+    for (const bool right : {true, false}) {
+        const HullFolder folder(typed([right](std::size_t n) {
+            char number[13];
+            const double value = 1.25 + static_cast<double>(n);
+            if (right) {
+                std::snprintf(number, sizeof number, "%12.2f", value);
+            } else {
+                std::snprintf(number, sizeof number, "%-12.2f", value);
+            }
+            return std::string(number);
+        }));
+        const ProgramResult result = run_checker(folder.dir.path(), {"--json", "tervox.dat"});
+        const nlohmann::json values =
+            nlohmann::json::parse(result.standard_output)["files"][0]["values"];
+        for (std::size_t n = 0; n < placeholders.size(); ++n) {
+            EXPECT_EQ(values[n]["line"], placeholders[n]);
+            EXPECT_EQ(values[n]["value"], 1.25 + static_cast<double>(n)) << placeholders[n];
+        }
+        // tervox itself echoes what was typed: the draught on line 1.
+        EXPECT_EQ(run_program(folder.dir.path()).exit_status, 0);
+        EXPECT_EQ(read_file(folder.report_path).substr(20, 11), "    1.250\r\n");
+    }
+    // `0.0` alone replaced by a longer number: cut at column 12.
+    const HullFolder cut(typed(
+        [](std::size_t n) { return std::string(n == 0 ? "         4.25" : "         1.0"); }));
+    const ProgramResult result = run_checker(cut.dir.path(), {"tervox.dat"});
+    EXPECT_NE(result.standard_output.find(
+                  "tervox.dat:2:13: warning: the number runs on past column 12: tervox reads "
+                  "`4.2` as 4.2 and takes `5`, from column 13 on, as a comment"),
+              std::string::npos)
+        << result.standard_output;
+}
+
 TEST(CheckProgram, SaysInOneLineWhenAFileCannotBeRead) {
     const HullFolder folder(data_file(box_hull_data()));
     const ProgramResult result = run_checker(folder.dir.path(), {"missing.dat", "tervox.dat"});

@@ -191,6 +191,28 @@ void value_in_wrong_columns(const ValueRead& value, Findings& findings) {
                  Text::value_outside_columns_hint);
 }
 
+// A number that runs on past column 12: tervox reads it cut there and takes
+// the rest, from column 13 on, as a comment (a value typed in place of a
+// right-aligned placeholder, whose blanks were left standing).
+void value_runs_past_column_12(const ValueRead& value, Findings& findings) {
+    constexpr std::size_t WIDTH = 12;
+    const std::string_view written = value.written();
+    if (!value.value || value.comma || written.size() < WIDTH || value.record.size() <= WIDTH) {
+        return;
+    }
+    const auto numeric = [](char c) { return is_digit(c) || c == '.'; };
+    if (!numeric(written.back()) || !numeric(value.record[WIDTH])) {
+        return;
+    }
+    const std::string_view rest = std::string_view(value.record).substr(WIDTH);
+    const std::string_view token = rest.substr(0, rest.find(' '));
+    findings.add(FindingId::value_outside_columns, value.line, WIDTH + 1,
+                 {Text::value_outside_columns_cut,
+                  {arg("field", quoted(trimmed(written))),
+                   arg("read", shortest_decimal(*value.value)), arg("rest", quoted(token))}},
+                 Text::value_outside_columns_cut_hint);
+}
+
 // A caption line that holds a number above a value line that is blank,
 // holds text, or holds a number without a decimal point while the caption's
 // has one: a line too many or too few above. (Files whose captions are
@@ -255,6 +277,7 @@ FieldScan field_findings(const FileCheck& check, Findings& findings) {
         comma(value, findings);
         blanks_between_digits(value, findings);
         value_in_wrong_columns(value, findings);
+        value_runs_past_column_12(value, findings);
     }
     return scan;
 }
