@@ -420,6 +420,44 @@ TEST(CheckProgram, JudgesFilesOfOtherNamesAsData) {
     EXPECT_EQ(read_file(dir.file("ready/tervox.out")), ""); // never written
 }
 
+// The bundled examples, each run where it stands with its report beside
+// it: the checker finds what each is made to show, and nothing in the
+// lines-plan hull, whose multipliers count every other station.
+TEST(CheckProgram, FindsWhatTheExamplesHold) {
+    TempDir dir;
+    std::filesystem::copy(TERVOX_EXAMPLES, dir.file("examples"),
+                          std::filesystem::copy_options::recursive);
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"all-ones", {"multipliers-not-simpson"}}, // its multipliers are all 1
+        {"box-hull", {}},
+        {"lines-plan", {}},
+        {"naval-architect", std::vector<std::string>(4, "no-decimal-point")}, // on purpose
+        {"template",
+         {"result-not-shown", "result-not-shown", "result-not-shown", "not-positive",
+          "not-positive", "not-positive"}}, // nothing filled in yet
+        {"wigley", {}}};
+    std::vector<std::string> arguments{"--json"};
+    for (const auto& [example, ids] : expected) {
+        write_file(dir.file("examples/" + example + "/tervox.out"), "");
+        arguments.push_back("examples/" + example + "/tervox.dat");
+    }
+    const ProgramResult result = run_checker(dir.path(), arguments);
+    const nlohmann::json document = nlohmann::json::parse(result.standard_output);
+    ASSERT_EQ(document["files"].size(), expected.size());
+    auto example = expected.begin();
+    for (const nlohmann::json& file : document["files"]) {
+        std::vector<std::string> ids;
+        for (const nlohmann::json& problem : file["problems"]) {
+            if (problem["severity"] != "note") {
+                ids.push_back(problem["id"]);
+            }
+        }
+        EXPECT_EQ(ids, example->second) << example->first;
+        EXPECT_EQ(file["prediction"]["exit_status"], 0) << example->first;
+        ++example;
+    }
+}
+
 // The template's value records hold a right-aligned placeholder in columns
 // 1 to 12 and their comment from column 13 on: a number typed over the
 // placeholder is read as that number. One typed in place of the visible

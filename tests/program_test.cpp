@@ -427,13 +427,21 @@ TEST_P(Example, GivesItsExpectedReport) {
 
 INSTANTIATE_TEST_SUITE_P(Bundled, Example,
                          ::testing::Values("box-hull", "all-ones", "wigley", "naval-architect",
-                                           "template"));
+                                           "lines-plan", "template"));
 
 // Simpson's rule is exact for the Wigley hull's parabolic waterline: the
 // area is 2/3 L B = 666.667 to the printed digits.
 TEST(WigleyExample, AreaIsTwoThirdsOfLengthTimesBeam) {
     const std::string report = read_file(std::string(TERVOX_EXAMPLES) + "/wigley/expected.out");
     EXPECT_NE(report.find(AREA + "  666.667\r\n"), std::string::npos);
+}
+
+// The lines-plan hull gives only its 11 plan stations, each counted by the
+// plan's Simpson multipliers doubled: the area is that of its parabolic
+// waterline, 2/3 L B = 2/3 x 40 x 8 = 213.333, as with all 23 stations.
+TEST(LinesPlanExample, ElevenStationsGiveTheExactArea) {
+    const std::string report = read_file(std::string(TERVOX_EXAMPLES) + "/lines-plan/expected.out");
+    EXPECT_NE(report.find(AREA + "  213.333\r\n"), std::string::npos);
 }
 
 TEST(AllOnesExample, ShowsTheResultsWorkedOutByHand) {

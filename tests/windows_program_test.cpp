@@ -74,7 +74,8 @@ TEST_F(WindowsProgram, BoxHullReportIsTheLinuxOneByteForByte) {
 }
 
 TEST_F(WindowsProgram, EveryExampleGivesItsLinuxReport) {
-    for (const char* example : {"all-ones", "wigley", "naval-architect", "template"}) {
+    for (const char* example :
+         {"all-ones", "wigley", "naval-architect", "lines-plan", "template"}) {
         write_file(data, read_file(EXAMPLES + "/" + example + "/tervox.dat"));
         write_file(report, "");
         EXPECT_EQ(run_program(dir.path()).exit_code, 0u) << example;

@@ -200,6 +200,33 @@ void half_breadth_curve(const FileCheck& check, Findings& findings) {
     }
     const std::array<double, STATIONS> original = y;
     std::array<bool, STATIONS> explained{};
+    // A station whose multiplier is 0 counts for nothing (a hull taken off
+    // a lines plan at fewer stations): its half-breadth, 0 as often as not,
+    // is not judged, and the curve runs straight across it between the
+    // stations that count.
+    std::array<bool, STATIONS> counted{};
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        const std::optional<float>& m = multiplier(check, k).value;
+        counted[k] = !m || *m != 0.0f;
+    }
+    const auto& x = hydro::STATION_POSITIONS;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        if (counted[k]) {
+            continue;
+        }
+        explained[k] = true;
+        std::size_t before = k;
+        std::size_t after = k;
+        while (before > 0 && !counted[before]) {
+            --before;
+        }
+        while (after + 1 < STATIONS && !counted[after]) {
+            ++after;
+        }
+        if (counted[before] && counted[after]) {
+            y[k] = y[before] + (y[after] - y[before]) * (x[k] - x[before]) / (x[after] - x[before]);
+        }
+    }
     if (findings.found(FindingId::half_stations_without_offsets)) {
         explained[hydro::HALF_1_IN_FILE] = explained[hydro::HALF_20_IN_FILE] = true;
         y[hydro::HALF_1_IN_FILE] = expected_at(y, hydro::HALF_1_IN_FILE);

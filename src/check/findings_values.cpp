@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Values on their own: particulars that must be positive, half-breadths
 // that cannot be negative, echoes the report cannot show; and the
-// multipliers against both sets of Simpson's multipliers.
+// multipliers against the sets of Simpson's multipliers.
 #include "check/findings.hpp"
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
@@ -57,11 +57,12 @@ void sign_and_size(const ValueRead& value, Findings& findings) {
     }
 }
 
-// Compared with both sets of Simpson's multipliers, the readable ones.
+// Compared with each set of Simpson's multipliers, the readable ones.
 void multipliers(const FileCheck& check, Findings& findings) {
-    const std::array<const std::array<float, hydro::STATIONS>*, 2> sets{
-        &hydro::SIMPSON_MULTIPLIERS, &hydro::SIMPSON_MULTIPLIERS_WHOLE_STATIONS};
-    std::vector<std::size_t> differing[2];
+    const std::array<const std::array<float, hydro::STATIONS>*, 3> sets{
+        &hydro::SIMPSON_MULTIPLIERS, &hydro::SIMPSON_MULTIPLIERS_WHOLE_STATIONS,
+        &hydro::SIMPSON_MULTIPLIERS_PLAN_STATIONS};
+    std::array<std::vector<std::size_t>, 3> differing;
     double sum = 0.0;
     bool all = true;
     for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
@@ -77,7 +78,7 @@ void multipliers(const FileCheck& check, Findings& findings) {
             }
         }
     }
-    if (differing[0].empty() || differing[1].empty()) {
+    if (differing[0].empty() || differing[1].empty() || differing[2].empty()) {
         return;
     }
     constexpr std::size_t LISTED = 3;

@@ -57,6 +57,12 @@ inline constexpr std::array<float, STATIONS> SIMPSON_MULTIPLIERS{
 inline constexpr std::array<float, STATIONS> SIMPSON_MULTIPLIERS_WHOLE_STATIONS{
     1.0f, 0.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f,
     4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 2.0f, 4.0f, 0.0f, 1.0f};
+// A hull taken off a lines plan at 11 stations (0 to 10, spaced 2 h): the
+// plan's station p is station 2p + 1, and Simpson's rule over the plan's 10
+// intervals, doubled because h is half its spacing, counts those alone.
+inline constexpr std::array<float, STATIONS> SIMPSON_MULTIPLIERS_PLAN_STATIONS{
+    2.0f, 0.0f, 0.0f, 8.0f, 0.0f, 4.0f, 0.0f, 8.0f, 0.0f, 4.0f, 0.0f, 8.0f,
+    0.0f, 4.0f, 0.0f, 8.0f, 0.0f, 4.0f, 0.0f, 8.0f, 0.0f, 0.0f, 2.0f};
 
 enum class Quantity : std::uint8_t {
     mean_draught,
