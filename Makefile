@@ -26,17 +26,28 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERVOX_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# tervox never creates its report: the empty report is made first. The report
-# is Shift_JIS; it is shown converted to UTF-8 and stays as it is. Then
-# tervox-check's view of the same data file.
-run: programs
-	rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR)
-	cp examples/box-hull/tervox.dat $(RUN_DIR)/
-	: > $(RUN_DIR)/tervox.out
-	cd $(RUN_DIR) && ../src/tervox
-	iconv -f CP932 -t UTF-8 $(RUN_DIR)/tervox.out
+# The programs built quietly (their lines in $(BUILD)/build.log, shown when
+# the build fails), then the bundled box hull run: tervox never creates its
+# report, so the empty report is made first. The report is Shift_JIS; it is
+# shown converted to UTF-8 with an English key and stays as it is. Then
+# tervox-check's summary of the same data file.
+run:
+	@sh scripts/install-deps.sh program
+	@mkdir -p $(BUILD)
+	@echo "Building tervox and tervox-check (log: $(BUILD)/build.log)"
+	@{ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERVOX_TESTS=OFF $(CMAKE_FLAGS) && \
+		cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS); } >$(BUILD)/build.log 2>&1 || \
+		{ tail -n 40 $(BUILD)/build.log; echo "The build failed: $(BUILD)/build.log has all of it."; exit 1; }
+	@rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR)
+	@cp examples/box-hull/tervox.dat $(RUN_DIR)/
+	@: > $(RUN_DIR)/tervox.out
+	@cd $(RUN_DIR) && ../src/tervox
+	@echo "tervox's report on examples/box-hull, $(RUN_DIR)/tervox.out (in UTF-8, with an English key):"
 	@echo
-	cd $(RUN_DIR) && ../src/tervox-check tervox.dat
+	@sh scripts/show-report.sh $(RUN_DIR)/tervox.out
+	@echo
+	@echo "tervox-check on the same data file:"
+	@cd $(RUN_DIR) && ../src/tervox-check --brief tervox.dat
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --label-exclude exhaustive

@@ -137,6 +137,11 @@ else
     echo "install them as root with: apt-get install $packages" >&2
     exit 1
 fi
-echo "installing: $packages"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $packages
+# apt's own lines go to a log, shown when it fails.
+log=$(mktemp "${TMPDIR:-/tmp}/tervox-install-deps.XXXXXX")
+echo "installing: $packages (log: $log)"
+if ! { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $packages; } >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    echo "installing failed: $log has all of it" >&2
+    exit 1
+fi
