@@ -36,6 +36,8 @@ tests() {
     need git git
     need pre-commit pre-commit
     need groff groff-base
+    need jq jq # the README's commands for scripts
+    need python3 python3 # the stations' picture against its drawing
     need /usr/include/gtest/gtest.h libgtest-dev
     need /usr/include/libxml2/libxml/parser.h libxml2-dev
     need python3 python3 # the hull population's generator

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The manual page: it renders without warnings, and its DIAGNOSTICS section
-// names every error the program can print. And the licence: every source
-// file of the project names it on its first lines.
+// names every error the program can print. README.md's commands for
+// scripts print what it shows. And the licence: every source file of the
+// project names it on its first lines.
 #include "recio/diagnostics.hpp"
+#include "support/temp_dir.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +14,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,19 +28,33 @@ const std::string CHECK_MANUAL = std::string(TERVOX_MANUALS) + "/tervox-check.1"
 const std::string JAPANESE_MANUAL = std::string(TERVOX_MANUALS) + "/ja/tervox.1";
 const std::string JAPANESE_CHECK_MANUAL = std::string(TERVOX_MANUALS) + "/ja/tervox-check.1";
 
-std::string command_output(const std::string& command) {
+// What a shell command writes on standard output, and its status.
+struct CommandRun {
     std::string output;
+    int status = -1;
+};
+
+CommandRun run_command(const std::string& command) {
+    CommandRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
-        return "cannot run " + command;
+        run.output = "cannot run " + command;
+        return run;
     }
     std::array<char, 4096> chunk{};
     std::size_t n = 0;
     while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) {
-        output.append(chunk.data(), n);
+        run.output.append(chunk.data(), n);
     }
-    const int status = ::pclose(pipe);
-    return status == 0 ? output : output + "\n(exit status " + std::to_string(status) + ")";
+    run.status = ::pclose(pipe);
+    return run;
+}
+
+// Its output, with its status when that is not 0.
+std::string command_output(const std::string& command) {
+    const CommandRun run = run_command(command);
+    return run.status == 0 ? run.output
+                           : run.output + "\n(exit status " + std::to_string(run.status) + ")";
 }
 
 // -k: the Japanese pages' UTF-8 through preconv.
@@ -113,6 +131,65 @@ INSTANTIATE_TEST_SUITE_P(EnglishAndJapanese, ManualDiagnostics,
                                                       std::string(".SH \"EXIT STATUS\"")},
                                            std::tuple{JAPANESE_MANUAL, std::string(".SH 診断"),
                                                       std::string(".SH 終了ステータス")}));
+
+// Each command of the console blocks of README.md's section for scripts
+// ("$ " begins one, "> " continues it), run by sh in a scratch folder that
+// holds a copy of the examples, with the built programs first on the path,
+// prints what the block shows below it; the scratch folder is shown there
+// as /home/u.
+TEST(Readme, ScriptingCommandsPrintWhatTheyShow) {
+    std::ifstream in(std::string(TERVOX_SOURCE) + "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t begin = readme.find("\n## Many hulls and scripts\n");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string section = readme.substr(begin, readme.find("\n## ", begin + 1) - begin);
+
+    const testing_support::TempDir dir;
+    const testing_support::TempDir scripts;
+    std::filesystem::copy(TERVOX_EXAMPLES, dir.file("examples"),
+                          std::filesystem::copy_options::recursive);
+    const std::string shown_as = std::filesystem::canonical(dir.path()).string();
+    const std::string programs = std::filesystem::path(TERVOX_PROGRAM).parent_path().string() +
+                                 ":" +
+                                 std::filesystem::path(TERVOX_CHECK_PROGRAM).parent_path().string();
+
+    // The commands in order, each with the output shown below it.
+    std::vector<std::pair<std::string, std::string>> commands;
+    const std::string opening = "```console\n";
+    for (std::size_t at = section.find(opening); at != std::string::npos;
+         at = section.find(opening, at)) {
+        const std::size_t body = at + opening.size();
+        const std::size_t closing = section.find("\n```", body);
+        ASSERT_NE(closing, std::string::npos);
+        std::istringstream block(section.substr(body, closing - body + 1));
+        for (std::string line; std::getline(block, line);) {
+            if (line.rfind("$ ", 0) == 0) {
+                commands.emplace_back(line.substr(2) + "\n", "");
+            } else if (line.rfind("> ", 0) == 0 && !commands.empty() &&
+                       commands.back().second.empty()) {
+                commands.back().first += line.substr(2) + "\n";
+            } else {
+                ASSERT_FALSE(commands.empty()) << "output before a command: " << line;
+                commands.back().second += line + "\n";
+            }
+        }
+        at = closing;
+    }
+    EXPECT_GE(commands.size(), 5u);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const auto& [command, shown] = commands[i];
+        const std::string script = scripts.file("command" + std::to_string(i));
+        std::ofstream(script) << command;
+        std::string output = run_command("cd '" + dir.path() + "' && PATH='" + programs +
+                                         "':\"$PATH\" sh '" + script + "' 2>&1")
+                                 .output;
+        for (std::size_t found = output.find(shown_as); found != std::string::npos;
+             found = output.find(shown_as, found)) {
+            output.replace(found, shown_as.size(), "/home/u");
+        }
+        EXPECT_EQ(output, shown) << command;
+    }
+}
 
 // Code, build files, scripts and manual pages, but not the data (examples,
 // fuzz corpora) whose bytes are fixed.
