@@ -191,6 +191,22 @@ TEST(Readme, ScriptingCommandsPrintWhatTheyShow) {
     }
 }
 
+// The report README.md's quick start shows is the box hull's, with the
+// English key that `make run` puts beside it.
+TEST(Readme, QuickStartShowsTheBoxHullsReportWithItsKey) {
+    std::ifstream in(std::string(TERVOX_SOURCE) + "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const CommandRun shown =
+        run_command("sh '" + std::string(TERVOX_SOURCE) + "/scripts/show-report.sh' '" +
+                    TERVOX_EXAMPLES + "/box-hull/expected.out'");
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_NE(shown.output.find("   GM, transverse metacentric height (m)\n"), std::string::npos);
+    const std::size_t quick_start = readme.find("\n## Quick start\n");
+    ASSERT_NE(quick_start, std::string::npos);
+    EXPECT_EQ(readme.find(shown.output, quick_start), readme.find("\n 平均吃水", quick_start) + 1)
+        << shown.output;
+}
+
 // Code, build files, scripts and manual pages, but not the data (examples,
 // fuzz corpora) whose bytes are fixed.
 bool is_source_file(const std::filesystem::path& path) {
