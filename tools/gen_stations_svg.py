@@ -20,6 +20,10 @@ STATIONS = [("1", 0.0), ("1 1/2", 0.5)] + [(str(j), j - 1.0) for j in range(2, 2
 STATIONS += [("20 1/2", 19.5), ("21", 20.0)]
 
 
+# Labels drawn over lines keep a white edge, so that they stay legible.
+HALO = ' stroke="white" stroke-width="4" stroke-linejoin="round" paint-order="stroke"'
+
+
 def half_breadth(s):
     """A waterline fuller aft than forward, closed at both ends (pixels)."""
     u = s / 20.0
@@ -52,7 +56,7 @@ def drawing():
         'stroke-width="2"/>' % (upper, lower))
     add('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="#888" stroke-dasharray="8 4"/>'
         % (f(LEFT - 20), f(AXIS), f(x_of(20) + 20), f(AXIS)))
-    add('<text x="%s" y="%s" fill="#555">centreline</text>' % (f(x_of(20) - 50), f(AXIS - 4)))
+    add('<text x="%s" y="%s" fill="#555"%s>centreline</text>' % (f(x_of(15)), f(AXIS - 5), HALO))
     # The stations: whole ones solid and numbered below, half ones dashed
     # and named above.
     add('<g id="stations" stroke="#333" stroke-width="1">')
@@ -73,8 +77,8 @@ def drawing():
     y11 = half_breadth(10.0)
     add('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="#b3261e" stroke-width="2.5"/>'
         % (f(x_of(10)), f(AXIS), f(x_of(10)), f(AXIS - y11)))
-    add('<text x="%s" y="%s" fill="#b3261e">half-breadth y of station 11: centreline to the '
-        'waterline</text>' % (f(x_of(10) + 6), f(AXIS - y11 / 2)))
+    add('<text x="%s" y="%s" fill="#b3261e"%s>half-breadth y of station 11: centreline to the '
+        'waterline</text>' % (f(x_of(10) + 6), f(AXIS - y11 / 2), HALO))
     # Dimensions: h between two stations, h/2 to a half station, L in all.
     dim = AXIS + BEAM + 40
     add('<g id="dimensions" stroke="#333" fill="#333" text-anchor="middle">')
