@@ -67,8 +67,8 @@ Switches directives(const FileCheck& check, Findings& findings) {
 } // namespace
 
 void Findings::add(FindingId id, std::size_t line, std::size_t column, Message message,
-                   Message hint) {
-    problems_.push_back({id, line, column, std::move(message), std::move(hint)});
+                   Message hint, std::optional<Fix> fix) {
+    problems_.push_back({id, line, column, std::move(message), std::move(hint), std::move(fix)});
 }
 
 bool Findings::found(FindingId id) const {
@@ -125,6 +125,14 @@ Folder writable_folder(std::string_view directory, char separator,
 
 FileCheck check_file(std::string_view bytes, const Folder& folder, const CheckSettings& settings) {
     FileCheck check;
+    const std::size_t feed = bytes.find('\n');
+    if (bytes.ends_with('\r') ||
+        (feed != std::string_view::npos && feed > 0 && bytes[feed - 1] == '\r')) {
+        check.last_line_end = bytes.ends_with('\r') ? "\n" : "\r\n";
+    }
+    const std::size_t last_feed = bytes.rfind('\n');
+    check.last_line_bytes =
+        last_feed == std::string_view::npos ? bytes.size() : bytes.size() - last_feed - 1;
     run_in_memory(bytes, folder, check);
     check.hull = hull_figures(check);
 

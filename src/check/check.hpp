@@ -9,6 +9,7 @@
 #pragma once
 
 #include "check/catalog.hpp"
+#include "check/edit.hpp"
 #include "check/message.hpp"
 #include "hydro/data_file.hpp"
 #include "hydro/hydrostatics.hpp"
@@ -102,6 +103,7 @@ struct Problem {
     std::size_t column = 0;
     Message message;
     Message hint; // what to write instead; may be empty
+    std::optional<Fix> fix;
     Level level() const { return finding_kind(id).level; }
 };
 
@@ -134,6 +136,10 @@ struct FileCheck {
     std::optional<HullFigures> hull;
     RunPrediction prediction;
     std::vector<Problem> problems; // by line, then column
+    // The bytes that end a last line without its line end in the file's
+    // own manner: CR LF or LF, or LF after a CR that stands there.
+    std::string last_line_end = "\n";
+    std::size_t last_line_bytes = 0; // the bytes behind the file's last LF
     bool has(Level level) const;
 };
 

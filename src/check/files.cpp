@@ -157,6 +157,27 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
     return folder;
 }
 
+Message replace_bytes(const std::string& name, const std::string& bytes) {
+    using recio::platform::ReplaceOutcome;
+    const recio::platform::ReplaceResult result =
+        recio::platform::replace_file(name.c_str(), bytes);
+    switch (result.outcome) {
+    case ReplaceOutcome::replaced:
+        return {};
+    case ReplaceOutcome::in_use:
+        return Text::main_fix_in_use;
+    case ReplaceOutcome::link:
+        return Text::main_fix_link;
+    case ReplaceOutcome::not_regular:
+        return Text::main_fix_not_regular;
+    case ReplaceOutcome::failed:
+        break;
+    }
+    char reason[recio::DIAGNOSTIC_LINE_CAPACITY];
+    const std::size_t length = recio::platform::error_text(result.error, reason, sizeof reason);
+    return {Text::main_fix_failed, {arg("reason", std::string(reason, length))}};
+}
+
 bool write_bytes(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary);
     out << bytes;

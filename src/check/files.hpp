@@ -48,6 +48,12 @@ enum class FolderFiles : std::uint8_t { probed, assumed_writable };
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
                                    std::string& absolute, FolderFiles files = FolderFiles::probed);
 
+// Replaces the bytes of the data file `name` at once, keeping its
+// permissions (written beside it and renamed over it); refused while a run
+// of tervox holds it and for a name that is a link. Returns why it was not
+// replaced, or an empty message.
+Message replace_bytes(const std::string& name, const std::string& bytes);
+
 // Writes `bytes` to the file `name`; false when that fails.
 bool write_bytes(const std::string& name, const std::string& bytes);
 

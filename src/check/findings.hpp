@@ -23,8 +23,8 @@ class Findings {
 public:
     explicit Findings(std::vector<Problem>& problems) : problems_(problems) {}
 
-    void add(FindingId id, std::size_t line, std::size_t column, Message message,
-             Message hint = {});
+    void add(FindingId id, std::size_t line, std::size_t column, Message message, Message hint = {},
+             std::optional<Fix> fix = std::nullopt);
     bool found(FindingId id) const;
     bool found(Concern concern, Level level) const;
 

@@ -4,6 +4,7 @@
 // a decimal comma, blanks between digits, a number right of column 12), and
 // captions and values that have fallen out of step.
 #include "check/findings.hpp"
+#include "check/fixes.hpp"
 #include "check/value_text.hpp"
 #include "recio/field_reader.hpp"
 
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace check {
 namespace {
@@ -116,8 +118,35 @@ bool has_point(const ValueRead& value) {
     return value.field.find('.') != std::string::npos;
 }
 
-// The value as written with its point, where the point is missing.
-void missing_point(const ValueRead& value, Findings& findings) {
+// Most of the file's other numbers carry their decimal point: a whole
+// number among them was meant as written.
+bool written_with_points(const FileCheck& check, const ValueRead& except) {
+    std::size_t with = 0;
+    std::size_t without = 0;
+    for (const ValueRead& value : check.values) {
+        if (&value == &except || !value.value || is_blank(value.field)) {
+            continue;
+        }
+        ++(has_point(value) ? with : without);
+    }
+    return with > without;
+}
+
+// A multiplier written as one of Simpson's for its station.
+bool simpson_multiplier(const FileCheck& check, const ValueRead& value, float meant) {
+    if (value.what.quantity != hydro::Quantity::multiplier) {
+        return false;
+    }
+    const auto k = static_cast<std::size_t>(&value - &multiplier(check, 0));
+    return meant == hydro::SIMPSON_MULTIPLIERS[k] ||
+           meant == hydro::SIMPSON_MULTIPLIERS_WHOLE_STATIONS[k];
+}
+
+// The value as written with its point, where the point is missing. Sure
+// for a multiplier of Simpson's and for a whole number among numbers with
+// points; a guess where the implied fractions give a short number that may
+// be meant ("3500000" for 3.5), or where the file writes no points.
+void missing_point(const FileCheck& check, const ValueRead& value, Findings& findings) {
     if (value.comma || has_point(value)) {
         return; // a comma that ends the number is the mistake to show
     }
@@ -126,11 +155,37 @@ void missing_point(const ValueRead& value, Findings& findings) {
         std::bit_cast<std::uint32_t>(*meant) == std::bit_cast<std::uint32_t>(*value.value)) {
         return;
     }
+    const bool short_reading = shortest_decimal(*value.value).size() < trimmed(value.field).size();
+    const bool sure = simpson_multiplier(check, value, *meant) ||
+                      (!short_reading && written_with_points(check, value));
     findings.add(
         FindingId::no_decimal_point, value.line, column_of(value),
         {Text::no_decimal_point,
          {arg("field", quoted(trimmed(value.field))), arg("read", shortest_decimal(*value.value))}},
-        hint_for_point(value.field, *meant, *value.value));
+        hint_for_point(value.field, *meant, *value.value),
+        number_fix(value, with_decimal_point(value.field),
+                   sure ? Applicability::safe : Applicability::unsafe));
+}
+
+// A decimal comma made a point: sure when the number is digits, one comma
+// and digits, all within columns 1 to 12, and reads so with the point.
+std::optional<Fix> decimal_comma_fix(const ValueRead& value, std::size_t column) {
+    const std::string_view record = value.record;
+    std::size_t end = column; // past the digits behind the comma (offset)
+    while (end < record.size() && is_digit(record[end])) {
+        ++end;
+    }
+    constexpr std::size_t FIELD_COLUMNS = 12;
+    if (end > FIELD_COLUMNS || (end < record.size() && record[end] != ' ') ||
+        value.field.find_first_of(".,") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string mended(record.substr(0, FIELD_COLUMNS));
+    mended[column - 1] = '.';
+    if (!recio::convert_real_text(recio::take_field(mended, 0, FIELD_COLUMNS).text, 6).value) {
+        return std::nullopt;
+    }
+    return Fix{Applicability::safe, {{value.line, column, column, "."}}};
 }
 
 void comma(const ValueRead& value, Findings& findings) {
@@ -145,7 +200,8 @@ void comma(const ValueRead& value, Findings& findings) {
                  {Text::comma_in_number,
                   {arg("written", quoted(trimmed(value.written()))),
                    arg("read", shortest_decimal(*value.value))}},
-                 decimal_comma ? Text::comma_in_number_hint_decimal : Text::comma_in_number_hint);
+                 decimal_comma ? Text::comma_in_number_hint_decimal : Text::comma_in_number_hint,
+                 decimal_comma ? decimal_comma_fix(value, column) : std::nullopt);
 }
 
 void blanks_between_digits(const ValueRead& value, Findings& findings) {
@@ -158,11 +214,18 @@ void blanks_between_digits(const ValueRead& value, Findings& findings) {
         const std::size_t after = text.find_first_not_of(' ', i);
         if (before != std::string::npos && after != std::string::npos && is_digit(text[before]) &&
             (is_digit(text[after]) || text[after] == '.')) {
+            // Closed up, the number reads as before; with its point there
+            // is no other reading.
+            std::string closed;
+            std::copy_if(text.begin(), text.end(), std::back_inserter(closed),
+                         [](char c) { return c != ' '; });
             findings.add(FindingId::blank_in_number, value.line, i + 1,
                          {Text::blank_in_number,
                           {arg("field", quoted(trimmed(text))),
                            arg("read", shortest_decimal(*value.value))}},
-                         Text::blank_in_number_hint);
+                         Text::blank_in_number_hint,
+                         has_point(value) ? number_fix(value, closed, Applicability::safe)
+                                          : std::nullopt);
             return;
         }
     }
@@ -185,10 +248,18 @@ void value_in_wrong_columns(const ValueRead& value, Findings& findings) {
         return;
     }
     const std::size_t column = value.field.size() + start + 1;
+    // Moved right-aligned into columns 1 to 12, blanks where it stood.
+    std::optional<Fix> fix;
+    if (std::optional<Edit> moved = number_edit(value, token)) {
+        fix =
+            Fix{Applicability::safe,
+                {std::move(*moved),
+                 {value.line, column, column + token.size() - 1, std::string(token.size(), ' ')}}};
+    }
     findings.add(FindingId::value_outside_columns, value.line, column,
                  {Text::value_outside_columns,
                   {arg("number", quoted(token)), arg("column", std::to_string(column))}},
-                 Text::value_outside_columns_hint);
+                 Text::value_outside_columns_hint, std::move(fix));
 }
 
 // A number that runs on past column 12: tervox reads it cut there and takes
@@ -273,7 +344,7 @@ FieldScan field_findings(const FileCheck& check, Findings& findings) {
         if (shifted) {
             continue;
         }
-        missing_point(value, findings);
+        missing_point(check, value, findings);
         comma(value, findings);
         blanks_between_digits(value, findings);
         value_in_wrong_columns(value, findings);

@@ -9,6 +9,7 @@
 // set between. Where a mistake has a likely cause, the finding names it
 // with the value that would fit.
 #include "check/findings.hpp"
+#include "check/fixes.hpp"
 #include "check/value_text.hpp"
 
 #include <algorithm>
@@ -111,12 +112,14 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
         // range the 0 lies in.
         const Message around_are(n.end ? Text::around_next_are : Text::around_neighbours_are,
                                  sides);
-        findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
-                     {is_blank(value.field) ? Text::half_breadth_off_curve_blank
-                                            : Text::half_breadth_off_curve_zero,
-                      {arg("station", station), arg("around", around_are)}},
-                     {Text::half_breadth_off_curve_hint_write,
-                      {arg("station", station), arg("fit", figure(expected, 3))}});
+        const std::string fit = figure(expected, 3);
+        findings.add(
+            FindingId::half_breadth_off_curve, value.line, column_of(value),
+            {is_blank(value.field) ? Text::half_breadth_off_curve_blank
+                                   : Text::half_breadth_off_curve_zero,
+             {arg("station", station), arg("around", around_are)}},
+            {Text::half_breadth_off_curve_hint_write, {arg("station", station), arg("fit", fit)}},
+            number_fix(value, field_number(fit), Applicability::unsafe));
         return;
     }
     const Slip* slip = nullptr;
@@ -129,13 +132,14 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
     }
     const Message hint(Text::half_breadth_off_curve_hint, {arg("station", station)});
     if (slip != nullptr) {
+        const std::string fit = moved_point(static_cast<float>(y), slip->places, slip->halve);
         findings.add(
             FindingId::half_breadth_off_curve, value.line, column_of(value),
             {Text::half_breadth_off_curve_slip,
              {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
               arg("size", slip->size), arg("around", around), arg("cause", slip->cause),
-              arg("fit", moved_point(static_cast<float>(y), slip->places, slip->halve))}},
-            hint);
+              arg("fit", fit)}},
+            hint, number_fix(value, field_number(fit), Applicability::unsafe));
         return;
     }
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
@@ -157,6 +161,16 @@ bool monotonic(const std::array<double, STATIONS>& y, std::size_t a, std::size_t
     return rising || falling;
 }
 
+// The two values' numbers written each in the other's columns.
+std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b) {
+    std::optional<Edit> to_a = number_edit(a, trimmed(b.field));
+    std::optional<Edit> to_b = number_edit(b, trimmed(a.field));
+    if (!to_a || !to_b) {
+        return std::nullopt;
+    }
+    return Fix{Applicability::unsafe, {std::move(*to_a), std::move(*to_b)}};
+}
+
 // A fall and rise again away from the ends: stations swapped, or entered
 // in a wrong order. Named as a swap when swapping two neighbours makes the
 // curve fair there.
@@ -170,12 +184,14 @@ void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Fin
         const ValueRead& value = half_breadth(check, k);
         const auto label = [](std::size_t s) { return std::string(hydro::STATION_LABELS[s]); };
         Message cause(Text::swapped_order);
+        std::optional<Fix> fix;
         for (const std::size_t first : {k - 1, k}) {
             std::array<double, STATIONS> swapped = y;
             std::swap(swapped[first], swapped[first + 1]);
             if (monotonic(swapped, first - 1, first + 2, tolerance)) {
                 cause = Message(Text::swapped_pair,
                                 {arg("first", label(first)), arg("second", label(first + 1))});
+                fix = swap_fix(half_breadth(check, first), half_breadth(check, first + 1));
                 break;
             }
         }
@@ -184,7 +200,7 @@ void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Fin
                       {arg("a", label(k - 1)), arg("at_a", figure(y[k - 1], 4)), arg("b", label(k)),
                        arg("at_b", figure(y[k], 4)), arg("c", label(k + 1)),
                        arg("at_c", figure(y[k + 1], 4)), arg("cause", std::move(cause))}},
-                     Text::half_breadths_swapped_hint);
+                     Text::half_breadths_swapped_hint, std::move(fix));
         return;
     }
 }
@@ -290,6 +306,7 @@ struct Cause {
     Quantity at;
     Message text;
     double figure;
+    std::string fitting; // the value it would be, as the finding writes it
 };
 
 struct Ship {
@@ -315,11 +332,13 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
     // `fitting`: the value that would fit, as the checker suggests it.
     const auto consider = [&](Quantity at, std::string fitting, double figure_then, Text text) {
         if (figure_then >= FAIR_LOW && figure_then <= FAIR_HIGH) {
+            std::string written = fitting;
             causes.push_back({at,
                               {Text::cause_fitting,
-                               {arg("cause", text), arg("fitting", std::move(fitting)),
+                               {arg("cause", text), arg("fitting", written),
                                 arg("ratio", figure(figure_then, 2))}},
-                              figure_then});
+                              figure_then,
+                              std::move(written)});
         }
     };
     if (too_much) {
@@ -358,7 +377,8 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
         if (causes.empty() && halved >= FAIR_LOW && halved <= FAIR_HIGH) {
             causes.push_back({Quantity::half_breadth,
                               {Text::cause_full_breadths, {arg("ratio", figure(halved, 2))}},
-                              halved});
+                              halved,
+                              {}});
         }
     }
     // The displacement's own slips first, as listed; then the others, the
@@ -412,12 +432,18 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
                                 arg("area", figure(h.waterplane_area, 4)),
                                 arg("draught", figure(h.draught, 4)),
                                 arg("causes", listed(causes))};
+    // The likeliest cause's value, when it is one value's.
+    std::optional<Fix> fix;
+    if (!causes.empty() && !causes.front().fitting.empty()) {
+        fix = number_fix(value_at(check, causes.front().at), field_number(causes.front().fitting),
+                         Applicability::unsafe);
+    }
     if (too_much) {
         findings.add(FindingId::cannot_float, at.line, column_of(at), {Text::cannot_float, args},
-                     Text::cannot_float_hint);
+                     Text::cannot_float_hint, std::move(fix));
     } else {
         findings.add(FindingId::volume_too_small, at.line, column_of(at),
-                     {Text::volume_too_small, args}, Text::volume_too_small_hint);
+                     {Text::volume_too_small, args}, Text::volume_too_small_hint, std::move(fix));
     }
 }
 
@@ -435,13 +461,16 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
         Message finding(Text::spacing_as_length,
                         {arg("length", figure(h.length, 4)), arg("ratio", figure(slenderness, 3)),
                          arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2))});
+        std::optional<Fix> fix;
         if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
+            const std::string fit = moved_point(ship.spacing, -1, true);
             finding.text = Text::spacing_as_length_likely;
-            finding.args.push_back(arg("fit", moved_point(ship.spacing, -1, true)));
+            finding.args.push_back(arg("fit", fit));
             finding.args.push_back(arg("written", shortest_decimal(ship.spacing)));
+            fix = number_fix(at, field_number(fit), Applicability::unsafe);
         }
         findings.add(FindingId::spacing_as_length, at.line, column_of(at), std::move(finding),
-                     Text::spacing_as_length_hint);
+                     Text::spacing_as_length_hint, std::move(fix));
         found = true;
     } else if (slenderness < SHORTEST) {
         std::size_t widest = 0;
@@ -473,6 +502,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     if (depth_ratio > DEEPEST || (!found && depth_ratio < SHALLOWEST)) {
         const ValueRead& at = particular(check, Quantity::mean_draught);
         const bool deep = depth_ratio > DEEPEST;
+        std::optional<Fix> fix;
         Message finding(deep ? Text::draught_out_of_scale_deep : Text::draught_out_of_scale_shallow,
                         {arg("draught", figure(h.draught, 4)),
                          arg("ratio", figure(deep ? depth_ratio : 1.0 / depth_ratio, 3)),
@@ -488,36 +518,44 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                     prismatic(h.volume, h.waterplane_area, h.draught * factor);
                 if (fair <= DEEPEST && fair >= SHALLOWEST && figure_then >= FAIR_LOW &&
                     figure_then <= CANNOT_FLOAT) {
+                    const std::string fit = places != 0 ? moved_point(ship.draught, places)
+                                                          : figure(h.draught * factor, 4);
                     finding.text = Text::draught_out_of_scale_deep_likely;
                     finding.args.push_back(arg("unit", unit));
-                    finding.args.push_back(arg("fit", places != 0
-                                                          ? moved_point(ship.draught, places)
-                                                          : figure(h.draught * factor, 4)));
+                    finding.args.push_back(arg("fit", fit));
+                    fix = number_fix(at, field_number(fit), Applicability::unsafe);
                     break;
                 }
             }
         }
         findings.add(FindingId::draught_out_of_scale, at.line, column_of(at), std::move(finding),
-                     Text::draught_out_of_scale_hint);
+                     Text::draught_out_of_scale_hint, std::move(fix));
         found = true;
     }
     const ValueRead& kg = particular(check, Quantity::kg);
     const double height = std::max(h.beam, h.draught);
     if (ship.kg < 0.0f) {
-        findings.add(FindingId::kg_negative, kg.line, column_of(kg),
-                     {Text::kg_negative, {arg("kg", shortest_decimal(ship.kg))}},
-                     Text::kg_negative_hint);
+        // A minus sign typed by mistake.
+        const std::string_view written = trimmed(kg.field);
+        findings.add(
+            FindingId::kg_negative, kg.line, column_of(kg),
+            {Text::kg_negative, {arg("kg", shortest_decimal(ship.kg))}}, Text::kg_negative_hint,
+            written.starts_with('-') ? number_fix(kg, written.substr(1), Applicability::unsafe)
+                                     : std::nullopt);
     } else if (ship.kg > HIGHEST_KG * height) {
         Message finding(Text::kg_out_of_scale,
                         {arg("kg", shortest_decimal(ship.kg)),
                          arg("ratio", figure(ship.kg / height, 3)), arg("beam", figure(h.beam, 4)),
                          arg("draught", figure(h.draught, 4))});
+        std::optional<Fix> fix;
         if (ship.kg / 10.0 <= HIGHEST_KG * height) {
+            const std::string fit = moved_point(ship.kg, -1);
             finding.text = Text::kg_out_of_scale_likely;
-            finding.args.push_back(arg("fit", moved_point(ship.kg, -1)));
+            finding.args.push_back(arg("fit", fit));
+            fix = number_fix(kg, field_number(fit), Applicability::unsafe);
         }
         findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg), std::move(finding),
-                     Text::hint_check_kg);
+                     Text::hint_check_kg, std::move(fix));
     }
     return found;
 }

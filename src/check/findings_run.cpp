@@ -66,12 +66,19 @@ void end_of_data(const FileCheck& check, Findings& findings) {
             {Text::end_mark_line, {arg("missing", first_missing), arg("outcome", outcome)}},
             Text::end_mark_line_hint);
         break;
-    case DataEnd::Kind::unterminated:
+    case DataEnd::Kind::unterminated: {
+        // The line ended as the file's other lines end.
+        const std::size_t after = check.last_line_bytes + 1;
+        std::optional<Fix> fix;
+        if (check.lines == end.line) {
+            fix = Fix{Applicability::safe, {{end.line + 1, after, after - 1, check.last_line_end}}};
+        }
         findings.add(FindingId::unterminated_last_line, end.line + 1, end.tail_bytes + 1,
                      {Text::unterminated_last_line,
                       {arg("missing", first_missing), arg("outcome", outcome)}},
-                     Text::unterminated_last_line_hint);
+                     Text::unterminated_last_line_hint, std::move(fix));
         break;
+    }
     case DataEnd::Kind::too_long:
         findings.add(FindingId::record_too_long, end.line + 1, end.tail_bytes + 1,
                      {Text::record_too_long,

@@ -3,6 +3,7 @@
 // that cannot be negative, echoes the report cannot show; and the
 // multipliers against the sets of Simpson's multipliers.
 #include "check/findings.hpp"
+#include "check/fixes.hpp"
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
 
@@ -13,6 +14,65 @@ namespace check {
 namespace {
 
 using hydro::Quantity;
+using Multipliers = std::array<float, hydro::STATIONS>;
+
+// The multipliers of `set` written in place of the others, or nullopt when
+// a multiplier is unreadable or its columns cannot hold the new one.
+std::optional<Fix> write_multipliers(const FileCheck& check, const Multipliers& set,
+                                     Applicability applicability) {
+    Fix fix{applicability, {}};
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        const ValueRead& m = multiplier(check, k);
+        if (!m.value) {
+            return std::nullopt;
+        }
+        if (*m.value == set[k]) {
+            continue;
+        }
+        std::optional<Edit> edit = number_edit(m, field_number(shortest_decimal(set[k])));
+        if (!edit) {
+            return std::nullopt;
+        }
+        fix.edits.push_back(std::move(*edit));
+    }
+    return fix;
+}
+
+// Simpson's multipliers where the half-breadths show which are meant: the
+// set with the half stations where both have offsets, the set without them
+// where both are 0. A few multipliers mistyped are mended for sure; more
+// differing may be another rule of integration meant, so that the fix is
+// a guess.
+std::optional<Fix> simpson_fix(const FileCheck& check) {
+    const std::optional<float>& y_1 = half_breadth(check, hydro::HALF_1_IN_FILE).value;
+    const std::optional<float>& y_20 = half_breadth(check, hydro::HALF_20_IN_FILE).value;
+    if (!y_1 || !y_20) {
+        return std::nullopt;
+    }
+    const Multipliers* set = nullptr;
+    if (*y_1 > 0.0f && *y_20 > 0.0f) {
+        set = &hydro::SIMPSON_MULTIPLIERS;
+    } else if (*y_1 == 0.0f && *y_20 == 0.0f) {
+        set = &hydro::SIMPSON_MULTIPLIERS_WHOLE_STATIONS;
+    } else {
+        return std::nullopt;
+    }
+    constexpr std::size_t FEW = 3;
+    std::optional<Fix> fix = write_multipliers(check, *set, Applicability::safe);
+    if (fix && fix->edits.size() > FEW) {
+        fix->applicability = Applicability::unsafe;
+    }
+    return fix;
+}
+
+// The value without its minus sign: a sign typed by mistake.
+std::optional<Fix> sign_fix(const ValueRead& value) {
+    const std::string_view text = trimmed(value.field);
+    if (!text.starts_with('-')) {
+        return std::nullopt;
+    }
+    return number_fix(value, text.substr(1), Applicability::unsafe);
+}
 
 void sign_and_size(const ValueRead& value, Findings& findings) {
     const float v = *value.value;
@@ -33,7 +93,7 @@ void sign_and_size(const ValueRead& value, Findings& findings) {
             findings.add(FindingId::negative_half_breadth, value.line, column_of(value),
                          {Text::negative_half_breadth,
                           {arg("value", describe(value.what)), arg("shown", shortest_decimal(v))}},
-                         Text::negative_half_breadth_hint);
+                         Text::negative_half_breadth_hint, sign_fix(value));
         }
         break;
     case Quantity::kg:
@@ -105,7 +165,7 @@ void multipliers(const FileCheck& check, Findings& findings) {
         finding.args.push_back(arg("sum", figure(sum, 6)));
     }
     findings.add(FindingId::multipliers_not_simpson, first.line, column_of(first),
-                 std::move(finding), Text::multipliers_not_simpson_hint);
+                 std::move(finding), Text::multipliers_not_simpson_hint, simpson_fix(check));
 }
 
 // Both half stations at 0 inside a hull that is wider at stations 2 and
@@ -130,7 +190,8 @@ void half_stations(const FileCheck& check, Findings& findings) {
          {arg("at_2", shortest_decimal(*half_breadth(check, 2).value)),
           arg("at_20", shortest_decimal(*half_breadth(check, hydro::HALF_20_IN_FILE - 1).value)),
           arg("multiplier", shortest_decimal(*multiplier(check, hydro::HALF_1_IN_FILE).value))}},
-        Text::half_stations_without_offsets_hint);
+        Text::half_stations_without_offsets_hint,
+        write_multipliers(check, hydro::SIMPSON_MULTIPLIERS_WHOLE_STATIONS, Applicability::unsafe));
 }
 
 } // namespace

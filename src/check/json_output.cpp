@@ -305,6 +305,29 @@ void prediction_json(JsonWriter& json, const RunPrediction& prediction, Language
     json.close('}');
 }
 
+// A problem's fix: how sure it is, and its edits, each a line's bytes from
+// its first to its last column (an insertion ends a column before it
+// starts) and the bytes that take their place.
+void fix_json(JsonWriter& json, const std::optional<Fix>& fix) {
+    if (!fix) {
+        json.null();
+        return;
+    }
+    json.open('{');
+    json.key("applicability").text(applicability_word(fix->applicability));
+    json.key("edits").open('[');
+    for (const Edit& edit : fix->edits) {
+        json.open('{');
+        json.key("line").count(edit.line);
+        json.key("first_column").count(edit.first_column);
+        json.key("last_column").count(edit.last_column);
+        json.key("text").text(edit.text);
+        json.close('}');
+    }
+    json.close(']');
+    json.close('}');
+}
+
 void problem_json(JsonWriter& json, const Problem& problem, Language language) {
     json.open('{');
     json.key("id").text(finding_kind(problem.id).name);
@@ -319,6 +342,8 @@ void problem_json(JsonWriter& json, const Problem& problem, Language language) {
     json.key("hint_key").text(text_key(problem.hint.text));
     json.key("hint_values");
     values_json(json, problem.hint);
+    json.key("fix");
+    fix_json(json, problem.fix);
     json.close('}');
 }
 

@@ -2,12 +2,14 @@
 // tervox-check [OPTION]... [FILE]...: explains data files for tervox, each
 // under its own name, and predicts tervox's run on each in its folder.
 #include "check/files.hpp"
+#include "check/fixes.hpp"
 #include "check/options.hpp"
 #include "check/output.hpp"
 #include "recio/platform.hpp"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -21,6 +23,48 @@ bool say(TextStream stream, std::string_view text) {
 std::string complaint(std::string_view about, const check::Message& message,
                       check::Language language) {
     return "tervox-check: " + std::string(about) + ": " + check::render(message, language) + "\n";
+}
+
+// The file's bytes as bytes: a diff goes to patch as the file holds them.
+bool say_bytes(std::string_view bytes) {
+    return recio::platform::write_standard_output(bytes.data(), bytes.size()) == 0;
+}
+
+// --fix and --diff: the file mended as far as the fixes asked for go. With
+// --diff the changes are shown and nothing is written (status 1 when there
+// are changes); with --fix the file is replaced, said on standard error,
+// and `bytes` becomes the mended file (`refused` tells when it cannot be
+// replaced). Returns a status when the file is done with.
+std::optional<int> mend(const check::Options& options, const std::string& name,
+                        const std::string& label, const check::Folder& folder, std::string& bytes,
+                        bool& refused) {
+    const check::FixedFile fixed =
+        check::fix_file(bytes, folder, options.settings, options.unsafe_fixes);
+    if (options.diff) {
+        const std::string diff = check::unified_diff(bytes, fixed.bytes, name);
+        if (!say_bytes(diff)) {
+            return check::TROUBLE;
+        }
+        return diff.empty() ? check::CLEAN : check::WARNINGS;
+    }
+    if (fixed.applied == 0) {
+        return std::nullopt;
+    }
+    const check::Message why = check::replace_bytes(name, fixed.bytes);
+    if (!why.empty()) {
+        say(TextStream::error, complaint(label, why, options.language));
+        refused = true;
+        return std::nullopt;
+    }
+    say(TextStream::error,
+        complaint(label,
+                  fixed.applied == 1
+                      ? check::Message(check::Text::main_fixed_one)
+                      : check::Message(check::Text::main_fixed,
+                                       {check::arg("count", std::to_string(fixed.applied))}),
+                  options.language));
+    bytes = fixed.bytes;
+    return std::nullopt;
 }
 
 // Checks one file and writes its view; returns its status.
@@ -62,8 +106,15 @@ int check_one(const check::Options& options, const std::string& name, bool first
         say(TextStream::output, out);
         return check::TROUBLE;
     }
-    const check::FileCheck checked = check::check_file(file.bytes, *folder, options.settings);
-    const int status = check::exit_status_of(checked);
+    std::string bytes = file.bytes;
+    bool unmended = false; // --fix could not replace the file
+    if (options.fix || options.diff) {
+        if (const std::optional<int> done = mend(options, name, label, *folder, bytes, unmended)) {
+            return *done;
+        }
+    }
+    const check::FileCheck checked = check::check_file(bytes, *folder, options.settings);
+    const int status = unmended ? check::TROUBLE : check::exit_status_of(checked);
     const check::Checked view{label, folder_name, checked, status, data_only, options.language};
     if (options.json) {
         check::append_json_file(out, view, first);
@@ -87,6 +138,12 @@ int run(const check::Options& options) {
     check::Tally tally;
     std::optional<std::string> picture;
     bool written = true;
+    if (options.diff) {
+        for (const std::string& name : options.files) {
+            status = std::max(status, check_one(options, name, true, picture));
+        }
+        return status;
+    }
     if (options.json) {
         written = say(TextStream::output, check::json_opening(TERVOX_VERSION, options.language));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "check/options.hpp"
 
+#include "check/explain.hpp"
 #include "check/output.hpp"
 
 #include <algorithm>
@@ -36,6 +37,26 @@ std::optional<Answer> disable(std::string_view list, CheckSettings& settings, La
         }
         list.remove_prefix(comma + 1);
     }
+}
+
+// --explain: every id listed, or one id explained; an id that names no
+// finding is an error that names the ids nearest to it.
+Answer explain(std::string_view id, Language language) {
+    if (id.empty()) {
+        return {explanation_list(language), {}, CLEAN, language};
+    }
+    if (const std::optional<FindingId> found = finding_named(id)) {
+        return {explanation(*found, language), {}, CLEAN, language};
+    }
+    Message wrong(Text::option_no_such_explanation, {arg("id", std::string(id))});
+    std::string near;
+    for (const std::string_view name : nearest_ids(id)) {
+        near += (near.empty() ? "" : ", ") + std::string(name);
+    }
+    if (!near.empty()) {
+        wrong = Message(Text::option_nearest_ids, {arg("message", wrong), arg("ids", near)});
+    }
+    return usage_error(wrong, language);
 }
 
 // The value of an option given as --name=VALUE or as --name VALUE.
@@ -127,6 +148,21 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             options.as_data_file = true;
         } else if (argument == "--brief" || argument == "-q") {
             options.brief = true;
+        } else if (argument == "--fix") {
+            options.fix = true;
+        } else if (argument == "--unsafe-fixes") {
+            options.unsafe_fixes = true;
+        } else if (argument == "--diff") {
+            options.diff = true;
+        } else if (is_option(argument, "--explain")) {
+            // --explain=ID, --explain ID, or --explain alone for the list.
+            std::string_view id;
+            if (argument != "--explain") {
+                id = argument.substr(std::string_view("--explain=").size());
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-')) {
+                id = arguments[++i];
+            }
+            return explain(id, language);
         } else if (is_option(argument, "--lang")) {
             option_value(arguments, i, "--lang"); // taken above
         } else if (is_option(argument, "--svg") || is_option(argument, "--disable")) {
@@ -149,6 +185,10 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
     }
     if (options.files.empty()) {
         options.files.emplace_back("tervox.dat");
+    }
+    if (options.fix && !options.diff &&
+        std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+        return usage_error(Text::option_fix_standard_input, language);
     }
     if (options.svg && options.files.size() != 1) {
         return usage_error(

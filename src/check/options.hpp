@@ -18,6 +18,9 @@ struct Options {
     bool brief = false;
     bool data_only = false;    // the folder's files assumed to open and the report writable
     bool as_data_file = false; // each file's folder probed, whatever the file's name
+    bool fix = false;          // mend each file in place
+    bool unsafe_fixes = false; // the fixes that may be wrong too
+    bool diff = false;         // show the fixes, change nothing
     std::optional<std::string> svg;
     Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;

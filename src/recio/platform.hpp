@@ -99,6 +99,31 @@ std::int32_t close_file(FileHandle file);
 // `out`; returns its length, or 0 when the platform has no text for it.
 std::size_t error_text(std::int32_t error, char* out, std::size_t capacity);
 
+// --- Replacing a file (the checker's --fix) ----------------------------------
+
+enum class ReplaceOutcome : std::uint8_t {
+    replaced,
+    in_use,      // a run holds the file (tervox's own open would fail)
+    link,        // the name is a link, or one of several names of the file
+    not_regular, // a pipe, a device or a folder
+    failed,      // the platform's error says why
+};
+
+struct ReplaceResult {
+    ReplaceOutcome outcome = ReplaceOutcome::failed;
+    std::int32_t error = 0; // for failed
+};
+
+// Replaces the bytes of the existing file `name` at once: they are written
+// to a new file beside it, which takes the old one's permissions and is
+// renamed over it, so that a reader sees the old bytes or the new ones and
+// never a part. Refused while a run holds the file (by the same lock or
+// share mode as tervox's open, held until the rename), for a file that
+// cannot be opened for writing (read-only), and for a name that is a link
+// or one of several names of the file: replacing it would part it from the
+// file the other names keep.
+ReplaceResult replace_file(const char* name, std::string_view bytes);
+
 // --- Process -----------------------------------------------------------------
 
 // Makes a write that the system refuses (to a pipe without a reader, or

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@ int descriptor(FileHandle file) {
 }
 
 constexpr int NULL_DEVICE_MODE = O_RDWR;
+constexpr mode_t ALL_PERMISSIONS = 07777;
 
 // A file opened where a standard stream was closed would receive what is
 // written to that stream (diagnostics into the data file). Moves the file
@@ -265,6 +267,53 @@ std::int32_t truncate_file(FileHandle file, std::uint64_t size) {
 
 std::int32_t close_file(FileHandle file) {
     return ::close(descriptor(file)) == 0 ? 0 : last_errno();
+}
+
+ReplaceResult replace_file(const char* name, std::string_view bytes) {
+    struct stat named {};
+    if (::lstat(name, &named) != 0) {
+        return {ReplaceOutcome::failed, last_errno()};
+    }
+    if (S_ISLNK(named.st_mode) || (S_ISREG(named.st_mode) && named.st_nlink > 1)) {
+        return {ReplaceOutcome::link, 0};
+    }
+    if (!S_ISREG(named.st_mode)) {
+        return {ReplaceOutcome::not_regular, 0};
+    }
+    // tervox's own lock, held until the new file has taken the name.
+    const OpenResult held = open_existing(name, Access::read_write);
+    if (held.error != 0) {
+        return {held.error == EWOULDBLOCK ? ReplaceOutcome::in_use : ReplaceOutcome::failed,
+                held.error};
+    }
+    std::string beside = std::string(name) + ".tervox-check-XXXXXX";
+    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+    std::int32_t error = fd < 0 ? last_errno() : 0;
+    if (fd >= 0) {
+        // The owner's group too where the system lets this user give it.
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), named.st_gid));
+        if (::fchmod(fd, named.st_mode & ALL_PERMISSIONS) != 0) {
+            error = last_errno();
+        }
+        if (error == 0) {
+            error = write_file(fd, bytes.data(), bytes.size());
+        }
+        if (error == 0 && ::fsync(fd) != 0) {
+            error = last_errno();
+        }
+        if (::close(fd) != 0 && error == 0) {
+            error = last_errno();
+        }
+        if (error == 0 && ::rename(beside.c_str(), name) != 0) {
+            error = last_errno();
+        }
+        if (error != 0) {
+            ::unlink(beside.c_str());
+        }
+    }
+    ::close(descriptor(held.file));
+    return error == 0 ? ReplaceResult{ReplaceOutcome::replaced, 0}
+                      : ReplaceResult{ReplaceOutcome::failed, error};
 }
 
 // The C library's English text of an error code, as strerror gives it in

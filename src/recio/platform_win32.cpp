@@ -98,6 +98,66 @@ OpenResult open_existing(const char* name, Access access) {
     return {reinterpret_cast<FileHandle>(file), 0};
 }
 
+ReplaceResult replace_file(const char* name, std::string_view bytes) {
+    wchar_t wide[WIDE_NAME_CAPACITY];
+    if (!wide_name_of(name, wide, WIDE_NAME_CAPACITY)) {
+        return {ReplaceOutcome::failed, static_cast<std::int32_t>(ERROR_INVALID_NAME)};
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return {ReplaceOutcome::failed, last_error()};
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return {ReplaceOutcome::link, 0};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {ReplaceOutcome::not_regular, 0};
+    }
+    // tervox's share mode: a file a run holds does not open so, and no run
+    // opens it while it is held.
+    const HANDLE held = ::CreateFileW(wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        const std::int32_t error = last_error();
+        return {error == ERROR_SHARING_VIOLATION ? ReplaceOutcome::in_use : ReplaceOutcome::failed,
+                error};
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool disk = ::GetFileType(held) == FILE_TYPE_DISK;
+    const bool links =
+        ::GetFileInformationByHandle(held, &information) != 0 && information.nNumberOfLinks > 1;
+    if (!disk || links) {
+        ::CloseHandle(held);
+        return {disk ? ReplaceOutcome::link : ReplaceOutcome::not_regular, 0};
+    }
+    constexpr wchar_t SUFFIX[] = L".tervox-check";
+    wchar_t beside[WIDE_NAME_CAPACITY + sizeof SUFFIX / sizeof SUFFIX[0]];
+    std::wcscpy(beside, wide);
+    std::wcscat(beside, SUFFIX);
+    const HANDLE out =
+        ::CreateFileW(beside, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY), nullptr);
+    std::int32_t error = out == INVALID_HANDLE_VALUE ? last_error() : 0;
+    if (out != INVALID_HANDLE_VALUE) {
+        error = write_file(reinterpret_cast<FileHandle>(out), bytes.data(), bytes.size());
+        if (error == 0 && ::FlushFileBuffers(out) == 0) {
+            error = last_error();
+        }
+        ::CloseHandle(out);
+    }
+    // A file cannot be renamed over while it is open here.
+    ::CloseHandle(held);
+    if (error == 0 &&
+        ::MoveFileExW(beside, wide, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        error = last_error();
+    }
+    if (error != 0 && out != INVALID_HANDLE_VALUE) {
+        ::DeleteFileW(beside);
+    }
+    return error == 0 ? ReplaceResult{ReplaceOutcome::replaced, 0}
+                      : ReplaceResult{ReplaceOutcome::failed, error};
+}
+
 OpenFailure classify_open_error(std::int32_t error) {
     switch (static_cast<DWORD>(error)) {
     case ERROR_FILE_NOT_FOUND:
