@@ -306,7 +306,8 @@ struct Cause {
     Quantity at;
     Message text;
     double figure;
-    std::string fitting; // the value it would be, as the finding writes it
+    std::string fitting;  // the value it would be, as the finding writes it
+    bool swapped = false; // the draught and KG written each in the other's place
 };
 
 struct Ship {
@@ -338,7 +339,8 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
                                {arg("cause", text), arg("fitting", written),
                                 arg("ratio", figure(figure_then, 2))}},
                               figure_then,
-                              std::move(written)});
+                              std::move(written),
+                              text == Text::cause_draught_kg_swapped});
         }
     };
     if (too_much) {
@@ -378,7 +380,8 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
             causes.push_back({Quantity::half_breadth,
                               {Text::cause_full_breadths, {arg("ratio", figure(halved, 2))}},
                               halved,
-                              {}});
+                              {},
+                              false});
         }
     }
     // The displacement's own slips first, as listed; then the others, the
@@ -434,7 +437,9 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
                                 arg("causes", listed(causes))};
     // The likeliest cause's value, when it is one value's.
     std::optional<Fix> fix;
-    if (!causes.empty() && !causes.front().fitting.empty()) {
+    if (!causes.empty() && causes.front().swapped) {
+        fix = swap_fix(particular(check, Quantity::mean_draught), particular(check, Quantity::kg));
+    } else if (!causes.empty() && !causes.front().fitting.empty()) {
         fix = number_fix(value_at(check, causes.front().at), field_number(causes.front().fitting),
                          Applicability::unsafe);
     }
