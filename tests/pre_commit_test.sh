@@ -3,7 +3,9 @@
 # The project's pre-commit hook under Debian's pre-commit, in a repository of
 # hull folders without a tervox.out beside any file: a commit of a correct
 # hull passes, one of a mistaken hull is refused with the finding shown, and
-# the finding's id given in the hook's args lets it through.
+# the finding's id given in the hook's args lets it through. The fixing hook
+# mends a decimal comma, refuses the commit that changed, and lets the
+# mended file through.
 # Usage: tests/pre_commit_test.sh TERVOX_CHECK_DIR
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,13 +27,14 @@ rev=$(git -C "$scratch/hooks" rev-parse HEAD)
 
 hulls="$scratch/hulls"
 git init -q "$hulls"
+hook=tervox-check
 config() { # config [ARG]: the hook, with one argument for it when given
     {
         echo "repos:"
         echo "  - repo: $scratch/hooks"
         echo "    rev: $rev"
         echo "    hooks:"
-        echo "      - id: tervox-check"
+        echo "      - id: $hook"
         [ $# -eq 0 ] || echo "        args: [$1]"
     } > "$hulls/.pre-commit-config.yaml"
     git -C "$hulls" add .pre-commit-config.yaml
@@ -71,3 +74,32 @@ git -C "$hulls" commit -q -m "a model whose KG is meant" > "$scratch/log" 2>&1 |
     exit 1
 }
 echo "an id given in the hook's args lets it through"
+
+hook=tervox-check-fix
+config
+git -C "$hulls" commit -q -m "the fixing hook" > "$scratch/log" 2>&1 || {
+    cat "$scratch/log"
+    echo "the fixing hook refused a commit of nothing to mend"
+    exit 1
+}
+mkdir "$hulls/tanker"
+awk 'NR == 4 { sub(/\./, ",") } { print }' "$root/tests/hulls/correct/tanker.dat" \
+    > "$hulls/tanker/tervox.dat"
+git -C "$hulls" add tanker/tervox.dat
+if git -C "$hulls" commit -q -m "a decimal comma" > "$scratch/log" 2>&1; then
+    cat "$scratch/log"
+    echo "the fixing hook let a file it changed through"
+    exit 1
+fi
+cmp -s "$hulls/tanker/tervox.dat" "$root/tests/hulls/correct/tanker.dat" || {
+    cat "$scratch/log"
+    echo "the fixing hook did not mend the decimal comma"
+    exit 1
+}
+git -C "$hulls" add tanker/tervox.dat
+git -C "$hulls" commit -q -m "the comma mended" > "$scratch/log" 2>&1 || {
+    cat "$scratch/log"
+    echo "the mended file was refused"
+    exit 1
+}
+echo "the fixing hook mends a decimal comma and refuses the commit that changed"
