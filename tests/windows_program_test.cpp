@@ -176,3 +176,37 @@ TEST_F(WindowsProgram, TheCheckerPredictsTheRun) {
 }
 
 } // namespace
+
+// tervox-check.exe mends a file in place: --diff shows the change and
+// changes nothing, --fix replaces the file with the one meant (its CR LF
+// line ends kept), and a file that a run holds is left as it is.
+TEST_F(WindowsProgram, TheCheckerMendsAFile) {
+    prepare();
+    const std::string meant = read_file(data);
+    std::string mistaken = meant;
+    mistaken.replace(mistaken.find("         4.0"), 12, "         4,0");
+    write_file(data, mistaken);
+
+    const WindowsRun diff = run_program(dir.path(), CHECK_PROGRAM, "--diff tervox.dat");
+    EXPECT_EQ(diff.exit_code, 1u);
+    EXPECT_NE(diff.standard_output.find("\n-         4,0\r\n+         4.0\r\n"), std::string::npos)
+        << diff.standard_output;
+    EXPECT_EQ(read_file(data), mistaken);
+
+    // A run of tervox holds its data file so: the file is not replaced.
+    const HANDLE holder = ::CreateFileA(data.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const WindowsRun held = run_program(dir.path(), CHECK_PROGRAM, "--fix tervox.dat");
+    ::CloseHandle(holder);
+    EXPECT_EQ(held.exit_code, 3u);
+    EXPECT_EQ(read_file(data), mistaken);
+
+    const WindowsRun fix = run_program(dir.path(), CHECK_PROGRAM, "--fix tervox.dat");
+    EXPECT_EQ(fix.exit_code, 0u) << fix.standard_output;
+    EXPECT_EQ(fix.standard_error, "tervox-check: tervox.dat: fixed 1 problem\n");
+    EXPECT_EQ(read_file(data), meant);
+    const WindowsRun again = run_program(dir.path(), CHECK_PROGRAM, "--diff tervox.dat");
+    EXPECT_EQ(again.exit_code, 0u);
+    EXPECT_EQ(again.standard_output, "");
+}

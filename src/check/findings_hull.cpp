@@ -306,6 +306,7 @@ struct Cause {
     Quantity at;
     Message text;
     double figure;
+    // cppcheck-suppress unusedStructMember
     std::string fitting;  // the value it would be, as the finding writes it
     bool swapped = false; // the draught and KG written each in the other's place
 };
