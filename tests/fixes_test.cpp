@@ -321,6 +321,12 @@ TEST(FixProgram, DiffAppliedByPatchIsWhatFixWrites) {
     EXPECT_EQ(diff.exit_status, 1);
     EXPECT_EQ(read_file(dir.file("diffed.dat")), mistaken); // --diff changes nothing
     write_file(dir.file("changes.diff"), diff.standard_output);
+    // In Japanese the same diff: it holds the file's bytes and no word.
+    RunOptions japanese;
+    japanese.program = TERVOX_CHECK_PROGRAM;
+    japanese.arguments = {"--lang=ja", "--data-only", "--diff", "diffed.dat"};
+    japanese.environment = {{"LANG", "C.UTF-8"}};
+    EXPECT_EQ(run_program(dir.path(), japanese).standard_output, diff.standard_output);
     RunOptions patch;
     patch.program = "/usr/bin/patch";
     patch.arguments = {"-s", "diffed.dat", "-i", "changes.diff"};
@@ -333,6 +339,14 @@ TEST(FixProgram, DiffAppliedByPatchIsWhatFixWrites) {
     std::string meant =
         box_with({{1, "\x95\xBD\x8B\xCF\x8B\x71\x90\x85"}, {64, "          4."}}, "\r\n");
     EXPECT_EQ(read_file(dir.file("fixed.dat")), meant);
+
+    write_file(dir.file("fixed-ja.dat"), mistaken);
+    japanese.arguments = {"--lang=ja", "--data-only", "--fix", "fixed-ja.dat"};
+    const ProgramResult japanese_fix = run_program(dir.path(), japanese);
+    EXPECT_NE(japanese_fix.standard_error.find("fixed-ja.dat: 4 件の問題を修正した"),
+              std::string::npos)
+        << japanese_fix.standard_error;
+    EXPECT_EQ(read_file(dir.file("fixed-ja.dat")), meant);
 
     const ProgramResult again = checker(dir.path(), {"--data-only", "--diff", "fixed.dat"});
     EXPECT_EQ(again.exit_status, 0);
