@@ -182,14 +182,19 @@ TEST_F(WindowsProgram, TheCheckerPredictsTheRun) {
 // line ends kept), and a file that a run holds is left as it is.
 TEST_F(WindowsProgram, TheCheckerMendsAFile) {
     prepare();
-    const std::string meant = read_file(data);
+    std::string meant;
+    for (const char c : read_file(data)) {
+        meant += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    write_file(data, meant);
     std::string mistaken = meant;
     mistaken.replace(mistaken.find("         4.0"), 12, "         4,0");
     write_file(data, mistaken);
 
     const WindowsRun diff = run_program(dir.path(), CHECK_PROGRAM, "--diff tervox.dat");
     EXPECT_EQ(diff.exit_code, 1u);
-    EXPECT_NE(diff.standard_output.find("\n-         4,0\r\n+         4.0\r\n"), std::string::npos)
+    EXPECT_NE(diff.standard_output.find("\n-         4,0  T\r\n+         4.0  T\r\n"),
+              std::string::npos)
         << diff.standard_output;
     EXPECT_EQ(read_file(data), mistaken);
 
@@ -204,7 +209,7 @@ TEST_F(WindowsProgram, TheCheckerMendsAFile) {
 
     const WindowsRun fix = run_program(dir.path(), CHECK_PROGRAM, "--fix tervox.dat");
     EXPECT_EQ(fix.exit_code, 0u) << fix.standard_output;
-    EXPECT_EQ(fix.standard_error, "tervox-check: tervox.dat: fixed 1 problem\n");
+    EXPECT_EQ(fix.standard_error, "tervox-check: tervox.dat: fixed 1 problem\r\n");
     EXPECT_EQ(read_file(data), meant);
     const WindowsRun again = run_program(dir.path(), CHECK_PROGRAM, "--diff tervox.dat");
     EXPECT_EQ(again.exit_code, 0u);
