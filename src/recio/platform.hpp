@@ -64,6 +64,12 @@ enum class FileKind : std::uint8_t { regular, pipe, other };
 // `other` also when the platform cannot tell.
 FileKind file_kind(FileHandle file);
 
+// For a device (FileKind::other) open for writing: the error that every
+// write to it gives, where the platform knows it without writing (the
+// full device, /dev/full, refuses with "no space"); 0 when the device takes
+// what is written, or may. For the checker, which writes nothing.
+std::int32_t known_write_error(FileHandle file);
+
 // For a pipe opened for reading and writing: gives up this process's own
 // write end and keeps reading under the same handle, so that a read sees the
 // end of the data once the other writers are gone. Returns 0 or the error.
@@ -94,6 +100,17 @@ std::int32_t truncate_file(FileHandle file, std::uint64_t size);
 
 // Returns 0 or the error code.
 std::int32_t close_file(FileHandle file);
+
+// For the checker's picture, the one file the programs create: a new file
+// for writing, which must not exist yet (it is never opened over another).
+OpenResult create_new_file(const char* name);
+
+// Puts the file `from` in the place of `to`, replacing any file of that
+// name in one step. Returns 0 or the error code.
+std::int32_t rename_file(const char* from, const char* to);
+
+// Removes the file. Returns 0 or the error code.
+std::int32_t remove_file(const char* name);
 
 // Writes the platform's text for an error code, without a line end, into
 // `out`; returns its length, or 0 when the platform has no text for it.

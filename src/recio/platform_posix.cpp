@@ -19,12 +19,14 @@
 #include <cfenv>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace recio::platform {
@@ -196,6 +198,18 @@ FileKind file_kind(FileHandle file) {
     return S_ISFIFO(status.st_mode) ? FileKind::pipe : FileKind::other;
 }
 
+// Linux's memory devices: the full device is character device 1, 7.
+std::int32_t known_write_error(FileHandle file) {
+    constexpr unsigned MEMORY_DEVICES = 1;
+    constexpr unsigned FULL_DEVICE = 7;
+    struct stat status {};
+    if (::fstat(descriptor(file), &status) != 0 || !S_ISCHR(status.st_mode)) {
+        return 0;
+    }
+    return major(status.st_rdev) == MEMORY_DEVICES && minor(status.st_rdev) == FULL_DEVICE ? ENOSPC
+                                                                                           : 0;
+}
+
 // The pipe is reopened for reading through the process's own descriptor (so
 // it is the same pipe, whatever became of its name) before the read-write
 // descriptor is replaced: the pipe, and the data waiting in it, never lose
@@ -314,6 +328,24 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
     ::close(descriptor(held.file));
     return error == 0 ? ReplaceResult{ReplaceOutcome::replaced, 0}
                       : ReplaceResult{ReplaceOutcome::failed, error};
+}
+
+OpenResult create_new_file(const char* name) {
+    constexpr mode_t READ_WRITE_FOR_ALL = 0666; // less the user's umask
+    const int fd =
+        ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, READ_WRITE_FOR_ALL);
+    if (fd < 0) {
+        return {-1, last_errno()};
+    }
+    return {fd, 0};
+}
+
+std::int32_t rename_file(const char* from, const char* to) {
+    return ::rename(from, to) == 0 ? 0 : last_errno();
+}
+
+std::int32_t remove_file(const char* name) {
+    return ::unlink(name) == 0 ? 0 : last_errno();
 }
 
 // The C library's English text of an error code, as strerror gives it in

@@ -275,6 +275,12 @@ FileKind file_kind(FileHandle file) {
     }
 }
 
+// Windows has no device that refuses every write as the full device does:
+// NUL and the console take what is written.
+std::int32_t known_write_error(FileHandle) {
+    return 0;
+}
+
 // A pipe handle here is one end of a named pipe; the server's end of the
 // data arrives as ERROR_BROKEN_PIPE whatever this handle may write.
 std::int32_t stop_writing_pipe(FileHandle) {
@@ -324,6 +330,24 @@ std::int32_t truncate_file(FileHandle file, std::uint64_t) {
 
 std::int32_t close_file(FileHandle file) {
     return ::CloseHandle(handle_of(file)) ? 0 : last_error();
+}
+
+// Names in the ANSI code page, as the checker is given them.
+OpenResult create_new_file(const char* name) {
+    const HANDLE handle =
+        ::CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {-1, last_error()};
+    }
+    return {reinterpret_cast<FileHandle>(handle), 0};
+}
+
+std::int32_t rename_file(const char* from, const char* to) {
+    return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : last_error();
+}
+
+std::int32_t remove_file(const char* name) {
+    return ::DeleteFileA(name) ? 0 : last_error();
 }
 
 std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {
