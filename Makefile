@@ -169,10 +169,11 @@ fuzz:
 	@sh scripts/install-deps.sh ci
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	for harness in convert records run predict fix; do \
+	for harness in convert records run predict fix predict_folder; do \
+		corpus=$${harness%_folder}; \
 		mkdir -p $(BUILD)-fuzz/corpus/$$harness && \
 		$(BUILD)-fuzz/tests/fuzz/$${harness}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
-			-print_final_stats=1 $(BUILD)-fuzz/corpus/$$harness tests/fuzz/corpus/$$harness \
+			-print_final_stats=1 $(BUILD)-fuzz/corpus/$$harness tests/fuzz/corpus/$$corpus \
 			|| exit 1; \
 	done
 

@@ -215,3 +215,33 @@ TEST_F(WindowsProgram, TheCheckerMendsAFile) {
     EXPECT_EQ(again.exit_code, 0u);
     EXPECT_EQ(again.standard_output, "");
 }
+
+namespace {
+
+// The picture never lands on a data file or a report, in either language:
+// refused with exit status 3, not a byte changed. "--svg tervox.dat" draws
+// tervox.dat into tervox.svg.
+TEST_F(WindowsProgram, ThePictureNeverWritesOverAnInput) {
+    prepare();
+    const std::string hull = dir.file("hull.dat");
+    write_file(hull, read_file(data));
+    const std::string before = read_file(data);
+    for (const char* language : {"--lang=en ", "--lang=ja "}) {
+        for (const char* arguments :
+             {"--svg=hull.dat hull.dat", "--svg=tervox.out", "--svg=TERVOX.OUT tervox.dat"}) {
+            SCOPED_TRACE(std::string(language) + arguments);
+            const WindowsRun run =
+                run_program(dir.path(), CHECK_PROGRAM, std::string(language) + arguments);
+            EXPECT_EQ(run.exit_code, 3u);
+            EXPECT_EQ(read_file(data), before);
+            EXPECT_EQ(read_file(hull), before);
+            EXPECT_EQ(read_file(report), old_report);
+        }
+    }
+    const WindowsRun drawn = run_program(dir.path(), CHECK_PROGRAM, "--svg tervox.dat");
+    EXPECT_EQ(drawn.exit_code, 0u);
+    EXPECT_EQ(read_file(data), before);
+    EXPECT_EQ(read_file(dir.file("tervox.svg")).rfind("<?xml", 0), 0u);
+}
+
+} // namespace

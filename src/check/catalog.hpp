@@ -36,10 +36,12 @@ enum class FindingId : std::uint8_t {
     report_unopenable,
     report_read_only,
     report_not_regular,
+    report_unwritable,
     file_too_short,
     end_mark_line,
     unterminated_last_line,
     record_too_long,
+    file_too_large,
     out_of_step,
     unreadable_value,
     value_too_large,
@@ -78,7 +80,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 36> FINDINGS{{
+inline constexpr std::array<FindingKind, 38> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -89,6 +91,8 @@ inline constexpr std::array<FindingKind, 36> FINDINGS{{
      Text::summary_report_read_only},
     {FindingId::report_not_regular, "report-not-regular", Level::warning, Concern::run,
      Text::summary_report_not_regular},
+    {FindingId::report_unwritable, "report-unwritable", Level::error, Concern::run,
+     Text::summary_report_unwritable},
     {FindingId::file_too_short, "file-too-short", Level::error, Concern::run,
      Text::summary_file_too_short},
     {FindingId::end_mark_line, "end-mark-line", Level::error, Concern::run,
@@ -97,6 +101,8 @@ inline constexpr std::array<FindingKind, 36> FINDINGS{{
      Text::summary_unterminated_last_line},
     {FindingId::record_too_long, "record-too-long", Level::error, Concern::run,
      Text::summary_record_too_long},
+    {FindingId::file_too_large, "file-too-large", Level::error, Concern::run,
+     Text::summary_file_too_large},
     {FindingId::out_of_step, "out-of-step", Level::warning, Concern::run,
      Text::summary_out_of_step},
     {FindingId::unreadable_value, "unreadable-value", Level::error, Concern::field,

@@ -7,16 +7,30 @@
 #include "check/findings.hpp"
 #include "check/prediction.hpp"
 #include "check/value_text.hpp"
+#include "recio/units.hpp" // the unit numbers
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace check {
 namespace {
 
 // A directive in a value record's comment columns (13 on), which tervox
-// never reads: "tervox-check: disable=ID[,ID...]" switches the findings
-// off at that line, "tervox-check: disable-file=ID[,ID...]" in the whole file.
+// never reads. Its one form:
+//
+//   tervox-check: disable=ID[,ID...]       the findings off at that line
+//   tervox-check: disable-file=ID[,ID...]  the findings off in the whole file
+//
+// "tervox-check:" in lower case, one or more blanks, "disable=" or
+// "disable-file=", then ids joined by commas without blanks; the list ends
+// at a blank or at the end of the record. Anything else that names
+// tervox-check (in any case) is a directive not understood, and a warning
+// at its place says so, so that nobody believes a finding off that is not.
+// Errors (tervox stops) cannot be switched off: a directive that names one
+// is a warning as well. A caption line is never read for directives.
 constexpr std::string_view DIRECTIVE = "tervox-check:";
+constexpr std::string_view DIRECTIVE_WORD = "tervox-check";
 constexpr std::string_view DISABLE = "disable=";
 constexpr std::string_view DISABLE_FILE = "disable-file=";
 constexpr std::size_t COMMENT_COLUMN = 12; // columns 13 on, counted from 0
@@ -26,39 +40,129 @@ struct Switches {
     std::set<std::pair<std::size_t, FindingId>> at_line;
 };
 
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `text` names tervox-check in any case, or npos.
+std::size_t find_directive_word(std::string_view text) {
+    for (std::size_t at = 0; at + DIRECTIVE_WORD.size() <= text.size(); ++at) {
+        bool same = true;
+        for (std::size_t k = 0; k < DIRECTIVE_WORD.size() && same; ++k) {
+            same = lower(text[at + k]) == DIRECTIVE_WORD[k];
+        }
+        if (same) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+class DirectiveReader {
+public:
+    DirectiveReader(const ValueRead& value, Findings& findings, Switches& switches)
+        : value_(value), findings_(findings), switches_(switches) {}
+
+    void read() {
+        const std::string_view record = value_.record;
+        if (record.size() > COMMENT_COLUMN) {
+            const std::string_view comment = record.substr(COMMENT_COLUMN);
+            const std::size_t at = find_directive_word(comment);
+            if (at != std::string_view::npos) {
+                directive(comment.substr(at));
+            }
+        }
+        const std::size_t in_caption = find_directive_word(value_.caption);
+        if (in_caption != std::string_view::npos) {
+            findings_.add(FindingId::unknown_directive, value_.line - 1, in_caption + 1,
+                          {Text::directive_in_caption, {arg("line", std::to_string(value_.line))}},
+                          Text::directive_in_caption_hint);
+        }
+    }
+
+private:
+    std::size_t column_of(std::string_view part) const {
+        return static_cast<std::size_t>(part.data() - value_.record.data()) + 1;
+    }
+
+    void not_understood(std::string_view at, Text reason) {
+        findings_.add(FindingId::unknown_directive, value_.line, column_of(at),
+                      {Text::directive_not_understood, {arg("reason", Message(reason))}},
+                      Text::directive_not_understood_hint);
+    }
+
+    void directive(std::string_view text) {
+        if (!text.starts_with(DIRECTIVE)) {
+            not_understood(text, Text::directive_reason_spelling);
+            return;
+        }
+        std::string_view rest = text.substr(DIRECTIVE.size());
+        const std::size_t blanks = rest.find_first_not_of(' ');
+        if (blanks == 0 || blanks == std::string_view::npos) {
+            not_understood(text, Text::directive_reason_blank);
+            return;
+        }
+        rest.remove_prefix(blanks);
+        const bool whole_file = rest.starts_with(DISABLE_FILE);
+        if (!whole_file && !rest.starts_with(DISABLE)) {
+            not_understood(rest, Text::directive_reason_form);
+            return;
+        }
+        rest.remove_prefix(whole_file ? DISABLE_FILE.size() : DISABLE.size());
+        std::string_view list = rest.substr(0, rest.find(' '));
+        if (list.empty()) {
+            not_understood(rest, Text::directive_reason_missing_id);
+            return;
+        }
+        // Every id is weighed before any is taken: a list with a gap in it
+        // switches nothing off.
+        std::vector<std::pair<std::string_view, FindingId>> ids;
+        bool understood = true;
+        for (std::string_view names = list;;) {
+            const std::size_t comma = names.find(',');
+            const std::string_view name = names.substr(0, comma);
+            if (name.empty()) {
+                not_understood(name, Text::directive_reason_missing_id);
+                understood = false;
+            } else if (const std::optional<FindingId> id = finding_named(name)) {
+                ids.emplace_back(name, *id);
+            } else {
+                findings_.add(FindingId::unknown_directive, value_.line, column_of(name),
+                              {Text::unknown_directive, {arg("name", quoted(name))}},
+                              Text::unknown_directive_hint);
+                understood = false;
+            }
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            names.remove_prefix(comma + 1);
+        }
+        if (!understood) {
+            return;
+        }
+        for (const auto& [name, id] : ids) {
+            if (finding_kind(id).level == Level::error) {
+                findings_.add(FindingId::unknown_directive, value_.line, column_of(name),
+                              {Text::directive_error_kept, {arg("name", quoted(name))}},
+                              Text::directive_error_kept_hint);
+            } else if (whole_file) {
+                switches_.in_file.insert(id);
+            } else {
+                switches_.at_line.insert({value_.line, id});
+            }
+        }
+    }
+
+    const ValueRead& value_;
+    Findings& findings_;
+    Switches& switches_;
+};
+
 Switches directives(const FileCheck& check, Findings& findings) {
     Switches switches;
     for (const ValueRead& value : check.values) {
-        if (value.record.size() <= COMMENT_COLUMN) {
-            continue;
-        }
-        const std::string_view comment = std::string_view(value.record).substr(COMMENT_COLUMN);
-        const std::size_t at = comment.find(DIRECTIVE);
-        if (at == std::string_view::npos) {
-            continue;
-        }
-        std::string_view rest = trimmed(comment.substr(at + DIRECTIVE.size()));
-        const bool whole_file = rest.starts_with(DISABLE_FILE);
-        if (!whole_file && !rest.starts_with(DISABLE)) {
-            continue;
-        }
-        rest.remove_prefix(whole_file ? DISABLE_FILE.size() : DISABLE.size());
-        rest = rest.substr(0, rest.find(' '));
-        while (!rest.empty()) {
-            const std::string_view name = rest.substr(0, rest.find(','));
-            const auto column = static_cast<std::size_t>(name.data() - value.record.data()) + 1;
-            if (const std::optional<FindingId> id = finding_named(name)) {
-                if (whole_file) {
-                    switches.in_file.insert(*id);
-                } else {
-                    switches.at_line.insert({value.line, *id});
-                }
-            } else {
-                findings.add(FindingId::unknown_directive, value.line, column,
-                             {Text::unknown_directive, {arg("name", quoted(name))}},
-                             Text::unknown_directive_hint);
-            }
-            rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+        if (value.line != 0) {
+            DirectiveReader(value, findings, switches).read();
         }
     }
     return switches;
@@ -123,7 +227,20 @@ Folder writable_folder(std::string_view directory, char separator,
     return folder;
 }
 
-FileCheck check_file(std::string_view bytes, const Folder& folder, const CheckSettings& settings) {
+FileCheck check_unopened(const Folder& folder) {
+    FileCheck check;
+    std::optional<RunStop> stop;
+    if (folder.data_open_error) {
+        stop = RunStop{*folder.data_open_error, recio::DATA_UNIT, 0, false};
+    }
+    predict(stop, folder, check.prediction);
+    Findings findings(check.problems);
+    run_findings(check, folder, findings);
+    return check;
+}
+
+FileCheck check_file(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
+                     bool cut) {
     FileCheck check;
     const std::size_t feed = bytes.find('\n');
     if (bytes.ends_with('\r') ||
@@ -133,7 +250,7 @@ FileCheck check_file(std::string_view bytes, const Folder& folder, const CheckSe
     const std::size_t last_feed = bytes.rfind('\n');
     check.last_line_bytes =
         last_feed == std::string_view::npos ? bytes.size() : bytes.size() - last_feed - 1;
-    run_in_memory(bytes, folder, check);
+    run_in_memory(bytes, folder, check, cut);
     check.hull = hull_figures(check);
 
     std::vector<Problem> found;
@@ -145,11 +262,13 @@ FileCheck check_file(std::string_view bytes, const Folder& folder, const CheckSe
     result_findings(check, findings);
     const Switches switches = directives(check, findings);
 
-    std::copy_if(found.begin(), found.end(), std::back_inserter(check.problems),
-                 [&](const Problem& p) {
-                     return !settings.disabled.contains(p.id) && !switches.in_file.contains(p.id) &&
-                            !switches.at_line.contains({p.line, p.id});
-                 });
+    std::copy_if(
+        found.begin(), found.end(), std::back_inserter(check.problems), [&](const Problem& p) {
+            // An error is never switched off: tervox stops on it.
+            return p.level() == Level::error ||
+                   (!settings.disabled.contains(p.id) && !switches.in_file.contains(p.id) &&
+                    !switches.at_line.contains({p.line, p.id}));
+        });
     std::stable_sort(check.problems.begin(), check.problems.end(),
                      [](const Problem& a, const Problem& b) {
                          return a.line != b.line ? a.line < b.line : a.column < b.column;

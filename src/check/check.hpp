@@ -26,6 +26,11 @@
 
 namespace check {
 
+// The most of one file that tervox-check reads: far beyond any real data
+// file (a few kilobytes), so that a device, an endless pipe or a huge file
+// is checked in bounded memory and time.
+inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20; // 64 MiB
+
 // One of the 50 values as tervox reads it.
 struct ValueRead {
     hydro::DataValue what;
@@ -51,6 +56,7 @@ struct DataEnd {
         end_mark,     // a line of only 0x1A
         unterminated, // a last line without LF (error 24)
         too_long,     // a last line without LF that outgrew the record buffer (error 22)
+        past_limit,   // a line runs on past the bytes read (a file cut at the input limit)
     };
     Kind kind = Kind::complete;
     std::size_t line = 0;       // the last complete line read (the 0x1A line itself)
@@ -85,6 +91,10 @@ struct Folder {
     std::string report_system_line;
     bool report_read_only = false;
     bool report_is_regular = true;
+    // The report is a device that refuses every write (the full device):
+    // the first write stops the run with error 38, after the system line
+    // in report_system_line.
+    bool report_writes_fail = false;
     // How much of tervox's exit status the shell sees on this platform.
     recio::StatusWidth status_width = recio::StatusWidth::low_byte;
 };
@@ -143,8 +153,17 @@ struct FileCheck {
     bool has(Level level) const;
 };
 
+// A data file that the checker cannot read and that tervox cannot open
+// either (`folder` has its data_open_error): the run stops at the open,
+// which is all that is known. Nothing of its content is checked.
+FileCheck check_unopened(const Folder& folder);
+
 // Checks the bytes of a data file that a run would meet in `folder`.
+// `cut`: the bytes are only the start of the file, which goes on. Where
+// the run's records end within them the check is whole; where a line runs
+// on past them the run is taken to stop there with error 22 (tervox grows
+// its record buffer until the line ends or memory runs out).
 FileCheck check_file(std::string_view bytes, const Folder& folder,
-                     const CheckSettings& settings = {});
+                     const CheckSettings& settings = {}, bool cut = false);
 
 } // namespace check

@@ -20,10 +20,12 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_report_unopenable, FixKind::none},
     {Text::explain_report_read_only, FixKind::none},
     {Text::explain_report_not_regular, FixKind::none},
+    {Text::explain_report_unwritable, FixKind::none},
     {Text::explain_file_too_short, FixKind::none},
     {Text::explain_end_mark_line, FixKind::none},
     {Text::explain_unterminated_last_line, FixKind::safe},
     {Text::explain_record_too_long, FixKind::none},
+    {Text::explain_file_too_large, FixKind::none},
     {Text::explain_out_of_step, FixKind::none},
     {Text::explain_unreadable_value, FixKind::none},
     {Text::explain_value_too_large, FixKind::none},
@@ -110,7 +112,10 @@ std::string explanation(FindingId id, Language language) {
     out += "\n\n";
     out += render(fix_line(fix_kind(id)), language);
     out += "\n";
-    out += render({Text::explain_switch_off, {arg("id", name)}}, language);
+    // An error is where tervox stops: no option or directive hides it.
+    out += kind.level == Level::error
+               ? render(Text::explain_cannot_switch_off, language)
+               : render({Text::explain_switch_off, {arg("id", name)}}, language);
     out += "\n";
     return out;
 }

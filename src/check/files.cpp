@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -35,46 +36,109 @@ std::string shown_name(std::string_view directory, std::string_view file) {
 
 // Opens a file as tervox's open does: the error a run would stop with and
 // its system line, or whether it is read-only and regular.
+// The file stays open until the probe ends.
 struct Probe {
     std::optional<recio::Error> error;
     std::string system_line;
     bool read_only = false;
     bool regular = true;
+    std::int32_t write_error = 0; // a device that refuses every write: its error
+    std::optional<recio::platform::FileHandle> file;
+
+    explicit Probe(const std::string& name) {
+        const recio::FileOpening opening = recio::open_existing_file(name.c_str());
+        error = opening.error;
+        if (opening.error) {
+            system_line = system_line_of(opening.system_error);
+            return;
+        }
+        file = opening.file;
+        read_only = opening.read_only;
+        const recio::platform::FileKind kind = recio::platform::file_kind(opening.file);
+        regular = kind == recio::platform::FileKind::regular;
+        if (kind == recio::platform::FileKind::other && !read_only) {
+            write_error = recio::platform::known_write_error(opening.file);
+        }
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    ~Probe() {
+        if (file) {
+            recio::platform::close_file(*file);
+        }
+    }
+
+    static std::string system_line_of(std::int32_t code) {
+        char line[recio::DIAGNOSTIC_LINE_CAPACITY];
+        return {line, recio::format_system_line(line, code)};
+    }
 };
 
-Probe probe(const std::string& name) {
-    const recio::FileOpening opening = recio::open_existing_file(name.c_str());
-    Probe result;
-    result.error = opening.error;
-    if (opening.error) {
-        char line[recio::DIAGNOSTIC_LINE_CAPACITY];
-        result.system_line.assign(line, recio::format_system_line(line, opening.system_error));
-    } else {
-        result.read_only = opening.read_only;
-        result.regular =
-            recio::platform::file_kind(opening.file) == recio::platform::FileKind::regular;
-        recio::platform::close_file(opening.file);
+// The name by which a file in `directory` is opened: its absolute name, or
+// where that is too long for the system, the name joined to the folder as
+// given (a run there opens it by its bare name).
+std::string name_to_open(const std::string& directory, std::string_view file) {
+    std::string name = absolute_in(directory, file);
+    if (name.empty()) {
+        name = directory + std::string(recio::platform::NAME_SEPARATORS.substr(0, 1)) +
+               std::string(file);
     }
-    return result;
+    return name;
+}
+
+bool is_folder(const std::string& directory) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(directory, ignored);
+}
+
+} // namespace
+
+namespace {
+
+// Up to INPUT_LIMIT bytes from `read` (bytes read into `to`, 0 at the end,
+// or an error), noting whether more follow. The room for the bytes is taken
+// once: `expected` is the size where it is known (a disk file's).
+template <typename Read>
+FileBytes read_limited(Read&& read, std::size_t expected) {
+    FileBytes file;
+    file.bytes.reserve(std::min(expected, INPUT_LIMIT) + 1);
+    char chunk[1 << 16];
+    for (;;) {
+        const std::size_t wanted = std::min(sizeof chunk, INPUT_LIMIT + 1 - file.bytes.size());
+        const std::optional<std::size_t> count = read(chunk, wanted);
+        if (!count) {
+            file.bytes.clear();
+            return file;
+        }
+        if (*count == 0) {
+            return file;
+        }
+        file.bytes.append(chunk, *count);
+        if (file.bytes.size() > INPUT_LIMIT) {
+            file.bytes.resize(INPUT_LIMIT);
+            file.cut = true;
+            return file;
+        }
+    }
 }
 
 } // namespace
 
 FileBytes read_bytes(const std::string& name) {
     if (name == "-") {
-        std::string bytes;
-        char chunk[1 << 16];
-        for (;;) {
-            const recio::platform::ReadResult read =
-                recio::platform::read_standard_input(chunk, sizeof chunk);
-            if (read.error != 0) {
-                return {{}, Text::file_stdin_unreadable};
-            }
-            if (read.count == 0) {
-                return {std::move(bytes), {}};
-            }
-            bytes.append(chunk, read.count);
+        bool failed = false;
+        FileBytes file = read_limited(
+            [&](char* to, std::size_t count) -> std::optional<std::size_t> {
+                const recio::platform::ReadResult read =
+                    recio::platform::read_standard_input(to, count);
+                failed = read.error != 0;
+                return failed ? std::nullopt : std::optional<std::size_t>(read.count);
+            },
+            INPUT_LIMIT);
+        if (failed) {
+            file.failure = Text::file_stdin_unreadable;
         }
+        return file;
     }
     if (!absolute_in(name, "").empty()) {
         return {{}, Text::file_is_directory};
@@ -85,21 +149,35 @@ FileBytes read_bytes(const std::string& name) {
         const int code = errno;
         // The two reasons met every day in both languages; any other in the C
         // library's words.
+        FileBytes file;
         if (code == ENOENT) {
-            return {{}, Text::file_no_such_file};
+            file.failure = Text::file_no_such_file;
+        } else if (code == EACCES) {
+            file.failure = Text::file_permission_denied;
+        } else {
+            file.failure = code != 0 ? Message(Text::file_system_reason,
+                                               {arg("reason", std::strerror(code))})
+                                     : Message(Text::file_unopenable);
         }
-        if (code == EACCES) {
-            return {{}, Text::file_permission_denied};
-        }
-        return {{},
-                code != 0 ? Message(Text::file_system_reason, {arg("reason", std::strerror(code))})
-                          : Message(Text::file_unopenable)};
+        file.denied = code == EACCES || code == EPERM;
+        return file;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return {{}, Text::file_read_error};
+    std::error_code unknown;
+    const bool regular = std::filesystem::is_regular_file(name, unknown);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(name, unknown) : 0;
+    bool failed = false;
+    FileBytes file = read_limited(
+        [&](char* to, std::size_t count) -> std::optional<std::size_t> {
+            in.read(to, static_cast<std::streamsize>(count));
+            failed = in.bad();
+            return failed ? std::nullopt : std::optional<std::size_t>(in.gcount());
+        },
+        regular && !unknown ? static_cast<std::size_t>(std::min<std::uintmax_t>(size, INPUT_LIMIT))
+                            : INPUT_LIMIT);
+    if (failed) {
+        file.failure = Text::file_read_error;
     }
-    return {std::move(bytes), {}};
+    return file;
 }
 
 Folder folder_of_standard_input() {
@@ -133,7 +211,11 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
                                    std::string& absolute, FolderFiles files) {
     absolute = absolute_in(directory, "");
     if (absolute.empty()) {
-        return std::nullopt;
+        // A folder whose absolute name is longer than the system gives.
+        if (!is_folder(directory)) {
+            return std::nullopt;
+        }
+        absolute = directory;
     }
     Folder folder;
     folder.data_name = shown_name(directory, hydro::DATA_FILE_NAME);
@@ -144,15 +226,21 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
     }
     // The checked file stands in for tervox.dat, whatever its name. Each
     // name is made right before its open, which goes by it.
-    const Probe data = probe(absolute_in(directory, data_file));
+    // The data file is held open, with its lock, while the report is
+    // opened, as in a run.
+    const Probe data(name_to_open(directory, data_file));
     folder.data_open_error = data.error;
     folder.data_system_line = data.system_line;
     if (!data.error) {
-        const Probe report = probe(absolute_in(directory, hydro::REPORT_FILE_NAME));
+        const Probe report(name_to_open(directory, hydro::REPORT_FILE_NAME));
         folder.report_open_error = report.error;
         folder.report_system_line = report.system_line;
         folder.report_read_only = report.read_only;
         folder.report_is_regular = report.regular;
+        if (report.write_error != 0) {
+            folder.report_writes_fail = true;
+            folder.report_system_line = Probe::system_line_of(report.write_error);
+        }
     }
     return folder;
 }
@@ -178,10 +266,92 @@ Message replace_bytes(const std::string& name, const std::string& bytes) {
     return {Text::main_fix_failed, {arg("reason", std::string(reason, length))}};
 }
 
-bool write_bytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out.flush());
+namespace {
+
+bool ends_with_extension(std::string_view name, std::string_view extension) {
+    if (name.size() < extension.size()) {
+        return false;
+    }
+    const std::string_view end = name.substr(name.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+// The same file by two names (links counted), where the platform tells.
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code unknown;
+    return std::filesystem::equivalent(a, b, unknown) && !unknown;
+}
+
+// How an SVG picture begins, after any blanks: its XML declaration or its
+// element.
+bool begins_as_picture(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    char start[64] = {};
+    in.read(start, sizeof start);
+    std::string_view text(start, static_cast<std::size_t>(in.gcount()));
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t\r\n")));
+    return text.starts_with("<?xml") || text.starts_with("<svg");
+}
+
+} // namespace
+
+Message picture_refusal(const std::string& name, const std::vector<std::string>& checked) {
+    const Message refused(Text::picture_refused_name, {arg("file", name)});
+    if (ends_with_extension(name, ".dat") || ends_with_extension(name, ".out")) {
+        return refused;
+    }
+    for (const std::string& file : checked) {
+        if (file == "-") {
+            continue;
+        }
+        const NameInFolder place = split_name(file);
+        if (same_file(name, file) ||
+            same_file(name, name_to_open(place.directory, hydro::REPORT_FILE_NAME))) {
+            return {Text::picture_refused_input, {arg("file", name)}};
+        }
+    }
+    std::error_code unknown;
+    if (std::filesystem::exists(name, unknown) && !begins_as_picture(name)) {
+        return {Text::picture_refused_not_svg, {arg("file", name)}};
+    }
+    return {};
+}
+
+std::int32_t write_picture(const std::string& name, const std::string& bytes) {
+    // A new file beside the picture, never one that exists: a name with a
+    // number that no other file has.
+    recio::platform::OpenResult created;
+    std::string partial;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        partial = name + ".part" + std::to_string(attempt);
+        created = recio::platform::create_new_file(partial.c_str());
+        if (created.error == 0 || !std::filesystem::exists(partial)) {
+            break;
+        }
+    }
+    if (created.error != 0) {
+        return created.error;
+    }
+    std::int32_t error = recio::platform::write_file(created.file, bytes.data(), bytes.size());
+    const std::int32_t closed = recio::platform::close_file(created.file);
+    if (error == 0) {
+        error = closed;
+    }
+    if (error == 0) {
+        error = recio::platform::replace_file(partial.c_str(), name.c_str());
+    }
+    if (error != 0) {
+        recio::platform::remove_file(partial.c_str());
+    }
+    return error;
+}
+
+std::string system_reason(std::int32_t error) {
+    char text[512];
+    const std::size_t length = recio::platform::error_text(error, text, sizeof text);
+    return length != 0 ? std::string(text, length) : "error " + std::to_string(error);
 }
 
 } // namespace check

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace check {
 
-// A file's bytes ("-": standard input), or the reason it cannot be read.
+// A file's bytes ("-": standard input), at most INPUT_LIMIT of them, or
+// the reason it cannot be read.
 struct FileBytes {
     std::string bytes;
-    Message failure; // empty when the bytes were read
+    Message failure;     // empty when the bytes were read
+    bool cut = false;    // the file goes on past INPUT_LIMIT
+    bool denied = false; // the failure: the user may not read it
 };
 FileBytes read_bytes(const std::string& name);
 
@@ -43,8 +47,12 @@ enum class FolderFiles : std::uint8_t { probed, assumed_writable };
 
 // The files that a run in `directory` meets: `data_file` (the name within
 // it of the file checked, which tervox would read as tervox.dat) and
-// tervox.out beside it. Returns nullopt when the directory cannot be found;
-// `absolute` receives its absolute name.
+// tervox.out beside it, opened as a run opens them: the data file stays
+// open while the report is opened, so that a report linked to the data
+// file meets the data file's lock as in a run. Returns nullopt when the
+// directory cannot be found; `absolute` receives its absolute name, or the
+// name as given when the absolute name is longer than the system gives
+// (tervox then shows its files by their bare names).
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
                                    std::string& absolute, FolderFiles files = FolderFiles::probed);
 
@@ -54,7 +62,18 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
 // replaced, or an empty message.
 Message replace_bytes(const std::string& name, const std::string& bytes);
 
-// Writes `bytes` to the file `name`; false when that fails.
-bool write_bytes(const std::string& name, const std::string& bytes);
+// Why the picture may not be written to `name`, or an empty message: it
+// must not end in .dat or .out, must not be one of the `checked` files or
+// the tervox.out beside one, and where it exists it must begin as an SVG
+// picture does (one that tervox-check wrote before).
+Message picture_refusal(const std::string& name, const std::vector<std::string>& checked);
+
+// Writes `bytes` as the file `name`: to a new file beside it, renamed over
+// it once complete, so that a failure leaves an older picture whole.
+// Returns 0 or the platform's error code.
+std::int32_t write_picture(const std::string& name, const std::string& bytes);
+
+// The platform's text for an error code.
+std::string system_reason(std::int32_t error);
 
 } // namespace check

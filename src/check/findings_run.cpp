@@ -35,6 +35,12 @@ void folder_findings(const Folder& folder, Findings& findings) {
                       {arg("file", folder.report_name),
                        arg("error", number_of(recio::Error::write_to_read_only))}},
                      Text::report_read_only_hint);
+    } else if (folder.report_writes_fail) {
+        findings.add(
+            FindingId::report_unwritable, 0, 0,
+            {Text::report_unwritable,
+             {arg("file", folder.report_name), arg("error", number_of(recio::Error::write_error))}},
+            Text::report_unwritable_hint);
     } else if (!folder.report_is_regular) {
         findings.add(FindingId::report_not_regular, 0, 0,
                      {Text::report_not_regular, {arg("file", folder.report_name)}},
@@ -54,8 +60,10 @@ void end_of_data(const FileCheck& check, Findings& findings) {
         missing == check.values.end()
             ? Message(Text::missing_next)
             : Message(Text::missing_value, {arg("value", describe(missing->what))});
-    const recio::Error error = end.kind == DataEnd::Kind::too_long ? recio::Error::record_too_long
-                                                                   : recio::Error::end_of_file;
+    const recio::Error error =
+        end.kind == DataEnd::Kind::too_long || end.kind == DataEnd::Kind::past_limit
+            ? recio::Error::record_too_long
+            : recio::Error::end_of_file;
     const Message outcome = stop && stop->error == error ? Message(Text::outcome_stops_there,
                                                                    {arg("error", number_of(error))})
                                                          : Message(Text::outcome_would_stop_there);
@@ -84,6 +92,14 @@ void end_of_data(const FileCheck& check, Findings& findings) {
                      {Text::record_too_long,
                       {arg("bytes", std::to_string(end.tail_bytes)), arg("outcome", outcome)}},
                      Text::record_too_long_hint);
+        break;
+    case DataEnd::Kind::past_limit:
+        findings.add(
+            FindingId::file_too_large, end.line + 1, 1,
+            {Text::file_too_large,
+             {arg("line", std::to_string(end.line + 1)),
+              arg("limit", std::to_string(INPUT_LIMIT >> 20)), arg("error", number_of(error))}},
+            Text::file_too_large_hint);
         break;
     case DataEnd::Kind::no_more:
     case DataEnd::Kind::complete:

@@ -97,6 +97,35 @@ void append_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
+bool is_utf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = utf8_sequence(text);
+        if (length == 0) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+// The bytes of `text` as a JSON string with one character a byte: byte
+// 0xNN is U+00NN. A reader gets the bytes back exactly by taking each
+// character's number as a byte.
+void append_bytes(std::string& out, std::string_view text) {
+    std::string latin;
+    latin.reserve(2 * text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            latin += c;
+        } else {
+            latin += static_cast<char>(0xC0 | (byte >> 6));
+            latin += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    append_string(out, latin);
+}
+
 // The room a file's object takes, with a margin: it is some 16 KB.
 constexpr std::size_t FILE_OBJECT_ROOM = std::size_t{32} * 1024;
 
@@ -116,6 +145,17 @@ public:
     void text(std::string_view value) {
         separate();
         append_string(out_, value);
+    }
+    // A member that may hold bytes that are not UTF-8 (a file's or a
+    // folder's name, or a text with one in it): as text, and where it is
+    // not UTF-8, exactly as well, in the member NAME_bytes.
+    void exact(std::string_view name, std::string_view value) {
+        key(name).text(value);
+        if (!is_utf8(value)) {
+            key(std::string(name) + "_bytes");
+            separate();
+            append_bytes(out_, value);
+        }
     }
     void raw(std::string_view value) {
         separate();
@@ -300,7 +340,7 @@ void prediction_json(JsonWriter& json, const RunPrediction& prediction, Language
     } else {
         json.key("stop").null();
     }
-    json.key("standard_error").text(prediction.standard_error);
+    json.exact("standard_error", prediction.standard_error);
     json.key("report_lines").count(prediction.report_lines.size());
     json.close('}');
 }
@@ -334,7 +374,7 @@ void problem_json(JsonWriter& json, const Problem& problem, Language language) {
     json.key("line").place(problem.line);
     json.key("column").place(problem.line == 0 ? 0 : problem.column);
     json.key("severity").text(level_word(problem.level()));
-    json.key("message").text(render(problem.message, language));
+    json.exact("message", render(problem.message, language));
     json.key("message_key").text(text_key(problem.message.text));
     json.key("values");
     values_json(json, problem.message);
@@ -366,11 +406,11 @@ void append_json_file(std::string& out, const Checked& checked, bool first) {
         out += ',';
     }
     json.open('{');
-    json.key("file").text(checked.label);
+    json.exact("file", checked.label);
     if (checked.folder.empty()) {
         json.key("folder").null();
     } else {
-        json.key("folder").text(checked.folder);
+        json.exact("folder", checked.folder);
     }
     json.key("folder_assumed").boolean(checked.folder_assumed);
     json.key("lines").count(check.lines);
@@ -394,14 +434,16 @@ void append_json_file(std::string& out, const Checked& checked, bool first) {
     json.close('}');
 }
 
-void append_json_unreadable(std::string& out, std::string_view label, bool first) {
+void append_json_unreadable(std::string& out, std::string_view label, std::string_view reason,
+                            bool first) {
     JsonWriter json(out, 2);
     if (!first) {
         out += ',';
     }
     json.open('{');
-    json.key("file").text(label);
+    json.exact("file", label);
     json.key("unreadable").boolean(true);
+    json.exact("reason", reason);
     json.key("exit_status").integer(TROUBLE);
     json.close('}');
 }

@@ -15,9 +15,18 @@ namespace {
 
 using recio::platform::TextStream;
 
-// Text for the terminal, in its character set; false when it fails.
-bool say(TextStream stream, std::string_view text) {
-    return recio::platform::write_text(stream, text) == 0;
+constexpr std::string_view STANDARD_INPUT_LABEL = "(standard input)";
+
+// What could not be written to standard output: the first failure, said
+// once at the end (as tervox and coreutils do), with exit status 3.
+std::int32_t output_error = 0;
+
+// Text for the terminal, in its character set.
+void say(TextStream stream, std::string_view text) {
+    const std::int32_t error = recio::platform::write_text(stream, text);
+    if (stream == TextStream::output && error != 0 && output_error == 0) {
+        output_error = error;
+    }
 }
 
 std::string complaint(std::string_view about, const check::Message& message,
@@ -25,9 +34,40 @@ std::string complaint(std::string_view about, const check::Message& message,
     return "tervox-check: " + std::string(about) + ": " + check::render(message, language) + "\n";
 }
 
+// The status of the run once its output is written: 3 when standard
+// output failed, after a line that says why.
+int ended(int status, check::Language language) {
+    if (output_error == 0) {
+        return status;
+    }
+    say(TextStream::error,
+        "tervox-check: " +
+            check::render({check::Text::main_output_unwritable,
+                           {check::arg("reason", check::system_reason(output_error))}},
+                          language) +
+            "\n");
+    return check::TROUBLE;
+}
+
+// The file could not be checked: the line on standard error and, in JSON,
+// the file's object saying why.
+int unchecked(const check::Options& options, const std::string& label, const check::Message& why,
+              bool first) {
+    say(TextStream::error, complaint(label, why, options.language));
+    if (options.json) {
+        std::string out;
+        check::append_json_unreadable(out, label, check::render(why, options.language), first);
+        say(TextStream::output, out);
+    }
+    return check::TROUBLE;
+}
+
 // The file's bytes as bytes: a diff goes to patch as the file holds them.
-bool say_bytes(std::string_view bytes) {
-    return recio::platform::write_standard_output(bytes.data(), bytes.size()) == 0;
+void say_bytes(std::string_view bytes) {
+    const std::int32_t error = recio::platform::write_standard_output(bytes.data(), bytes.size());
+    if (error != 0 && output_error == 0) {
+        output_error = error;
+    }
 }
 
 // --fix and --diff: the file mended as far as the fixes asked for go. With
@@ -42,9 +82,7 @@ std::optional<int> mend(const check::Options& options, const std::string& name,
         check::fix_file(bytes, folder, options.settings, options.unsafe_fixes);
     if (options.diff) {
         const std::string diff = check::unified_diff(bytes, fixed.bytes, name);
-        if (!say_bytes(diff)) {
-            return check::TROUBLE;
-        }
+        say_bytes(diff);
         return diff.empty() ? check::CLEAN : check::WARNINGS;
     }
     if (fixed.applied == 0) {
@@ -70,11 +108,7 @@ std::optional<int> mend(const check::Options& options, const std::string& name,
 // Checks one file and writes its view; returns its status.
 int check_one(const check::Options& options, const std::string& name, bool first,
               std::optional<std::string>& picture) {
-    // Standard input in the user's language, but alike for scripts in JSON.
-    const std::string label =
-        name != "-" ? name
-                    : check::render(check::Text::file_standard_input,
-                                    options.json ? check::Language::en : options.language);
+    const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
     const check::FileBytes file = check::read_bytes(name);
     std::optional<check::Folder> folder;
     std::string folder_name;
@@ -83,7 +117,9 @@ int check_one(const check::Options& options, const std::string& name, bool first
     // a run could write its report, unless --as-tervox-dat asks for the run.
     const bool data_only = options.data_only ||
                            (name != "-" && !options.as_data_file && !check::names_data_file(name));
-    if (file.failure.empty()) {
+    // A file the user may not read is one tervox cannot open either: its
+    // open is predicted.
+    if (file.failure.empty() || file.denied) {
         if (name == "-") {
             folder = check::folder_of_standard_input();
         } else {
@@ -93,29 +129,26 @@ int check_one(const check::Options& options, const std::string& name, bool first
                                                    : check::FolderFiles::probed);
         }
     }
-    std::string out;
-    if (!folder) {
-        say(TextStream::error,
-            complaint(label,
-                      file.failure.empty() ? check::Message(check::Text::main_no_folder)
-                                           : file.failure,
-                      options.language));
-        if (options.json) {
-            check::append_json_unreadable(out, label, first);
-        }
-        say(TextStream::output, out);
-        return check::TROUBLE;
+    if (!folder || (!file.failure.empty() && !folder->data_open_error)) {
+        return unchecked(options, label,
+                         file.failure.empty() ? check::Message(check::Text::main_no_folder)
+                                              : file.failure,
+                         first);
     }
     std::string bytes = file.bytes;
     bool unmended = false; // --fix could not replace the file
-    if (options.fix || options.diff) {
+    // A file read only up to the input limit is never mended: its end would be lost.
+    if ((options.fix || options.diff) && file.failure.empty() && !file.cut) {
         if (const std::optional<int> done = mend(options, name, label, *folder, bytes, unmended)) {
             return *done;
         }
     }
-    const check::FileCheck checked = check::check_file(bytes, *folder, options.settings);
+    const check::FileCheck checked =
+        file.failure.empty() ? check::check_file(bytes, *folder, options.settings, file.cut)
+                             : check::check_unopened(*folder);
     const int status = unmended ? check::TROUBLE : check::exit_status_of(checked);
     const check::Checked view{label, folder_name, checked, status, data_only, options.language};
+    std::string out;
     if (options.json) {
         check::append_json_file(out, view, first);
     } else {
@@ -124,48 +157,83 @@ int check_one(const check::Options& options, const std::string& name, bool first
         }
         check::append_text(out, view, options.brief);
     }
-    if (!say(TextStream::output, out)) {
-        return check::TROUBLE;
-    }
+    say(TextStream::output, out);
     if (options.svg) {
         picture = check::waterplane_svg(view);
     }
     return status;
 }
 
+// The picture's file: the name given, or the data file's with .svg.
+std::string picture_name(const check::Options& options) {
+    if (!options.svg->empty()) {
+        return *options.svg;
+    }
+    const std::string& data = options.files.front();
+    if (data == "-") {
+        return "tervox.svg";
+    }
+    constexpr std::size_t DAT = 4; // ".dat"
+    const bool dat = data.size() > DAT && (data[data.size() - DAT] == '.') &&
+                     (data[data.size() - 3] | 0x20) == 'd' &&
+                     (data[data.size() - 2] | 0x20) == 'a' && (data[data.size() - 1] | 0x20) == 't';
+    return (dat ? data.substr(0, data.size() - DAT) : data) + ".svg";
+}
+
 int run(const check::Options& options) {
+    std::string picture_file;
+    if (options.svg) {
+        picture_file = picture_name(options);
+        const check::Message refusal = check::picture_refusal(picture_file, options.files);
+        if (!refusal.empty()) {
+            say(TextStream::error,
+                "tervox-check: " + check::render(refusal, options.language) + "\n");
+            return check::TROUBLE;
+        }
+    }
     int status = check::CLEAN;
     check::Tally tally;
     std::optional<std::string> picture;
-    bool written = true;
     if (options.diff) {
         for (const std::string& name : options.files) {
             status = std::max(status, check_one(options, name, true, picture));
         }
-        return status;
+        return ended(status, options.language);
     }
     if (options.json) {
-        written = say(TextStream::output, check::json_opening(TERVOX_VERSION, options.language));
+        say(TextStream::output, check::json_opening(TERVOX_VERSION, options.language));
     }
     bool first = true;
     for (const std::string& name : options.files) {
-        const int file_status = check_one(options, name, first, picture);
+        int file_status = check::TROUBLE;
+        try {
+            file_status = check_one(options, name, first, picture);
+        } catch (const std::exception& failure) { // memory, or a file system that fails under it
+            const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
+            unchecked(options, label,
+                      {check::Text::file_system_reason, {check::arg("reason", failure.what())}},
+                      first);
+        }
         first = false;
         tally.count(file_status);
         status = std::max(status, file_status);
     }
     if (options.json) {
-        written = say(TextStream::output, check::json_closing(status)) && written;
+        say(TextStream::output, check::json_closing(status));
     } else if (options.files.size() > 1) {
-        written =
-            say(TextStream::output, "\n" + check::tally_line(tally, options.language)) && written;
+        say(TextStream::output, "\n" + check::tally_line(tally, options.language));
     }
-    if (picture && !check::write_bytes(*options.svg, *picture)) {
-        say(TextStream::error,
-            complaint(*options.svg, check::Text::main_picture_unwritable, options.language));
-        status = check::TROUBLE;
+    if (picture) {
+        const std::int32_t error = check::write_picture(picture_file, *picture);
+        if (error != 0) {
+            say(TextStream::error, complaint(picture_file,
+                                             {check::Text::main_picture_unwritable,
+                                              {check::arg("reason", check::system_reason(error))}},
+                                             options.language));
+            status = check::TROUBLE;
+        }
     }
-    return written ? status : check::TROUBLE;
+    return ended(status, options.language);
 }
 
 // The user's language: the interface's where the platform has one setting
@@ -208,9 +276,9 @@ int main(int argc, char** argv) {
             parsed = check::parse_options(arguments, TERVOX_VERSION, check::Language::en, false);
         }
         if (const auto* answer = std::get_if<check::Answer>(&parsed)) {
-            const bool written = say(TextStream::output, answer->standard_output);
+            say(TextStream::output, answer->standard_output);
             say(TextStream::error, answer->standard_error);
-            return written ? answer->status : check::TROUBLE;
+            return ended(answer->status, answer->language);
         }
         return run(std::get<check::Options>(parsed));
     } catch (const std::exception& failure) { // memory, or a file system that fails under it

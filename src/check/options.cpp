@@ -22,7 +22,8 @@ Answer usage_error(const Message& message, Language language) {
             language};
 }
 
-// The ids of --disable=ID[,ID...]; an id that names no finding is an error.
+// The ids of --disable=ID[,ID...]; an id that names no finding is an error,
+// and so is an error's id: what makes tervox stop is never switched off.
 std::optional<Answer> disable(std::string_view list, CheckSettings& settings, Language language) {
     while (true) {
         const std::size_t comma = list.find(',');
@@ -30,6 +31,9 @@ std::optional<Answer> disable(std::string_view list, CheckSettings& settings, La
         const std::optional<FindingId> id = finding_named(name);
         if (!id) {
             return usage_error({Text::option_no_such_id, {arg("id", std::string(name))}}, language);
+        }
+        if (finding_kind(*id).level == Level::error) {
+            return usage_error({Text::option_error_kept, {arg("id", std::string(name))}}, language);
         }
         settings.disabled.insert(*id);
         if (comma == std::string_view::npos) {
@@ -70,6 +74,20 @@ std::optional<std::string_view> option_value(const std::vector<std::string_view>
         return arguments[++i];
     }
     return argument.substr(name.size() + 1);
+}
+
+// A word that names a data file: one ending in .dat, in any case, or "-".
+bool names_data_file(std::string_view word) {
+    constexpr std::string_view DAT = ".dat";
+    if (word == "-") {
+        return true;
+    }
+    if (word.size() < DAT.size()) {
+        return false;
+    }
+    const std::string_view end = word.substr(word.size() - DAT.size());
+    return std::equal(end.begin(), end.end(), DAT.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
 }
 
 bool is_option(std::string_view argument, std::string_view name) {
@@ -165,17 +183,24 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             return explain(id, language);
         } else if (is_option(argument, "--lang")) {
             option_value(arguments, i, "--lang"); // taken above
-        } else if (is_option(argument, "--svg") || is_option(argument, "--disable")) {
-            const bool svg = is_option(argument, "--svg");
-            const std::string_view name = svg ? "--svg" : "--disable";
-            const std::optional<std::string_view> value = option_value(arguments, i, name);
+        } else if (argument == "--svg") {
+            // "--svg NAME" names the picture, but a data file after it
+            // ("--svg tervox.dat") is the file to draw, not the picture's
+            // name: the picture then takes the data file's name with .svg.
+            if (i + 1 < arguments.size() && !names_data_file(arguments[i + 1])) {
+                options.svg = std::string(arguments[++i]);
+            } else {
+                options.svg = std::string();
+            }
+        } else if (is_option(argument, "--svg")) {
+            options.svg = std::string(argument.substr(std::string_view("--svg=").size()));
+        } else if (is_option(argument, "--disable")) {
+            const std::optional<std::string_view> value = option_value(arguments, i, "--disable");
             if (!value) {
-                return usage_error({Text::option_needs_value, {arg("option", std::string(name))}},
+                return usage_error({Text::option_needs_value, {arg("option", "--disable")}},
                                    language);
             }
-            if (svg) {
-                options.svg = std::string(*value);
-            } else if (std::optional<Answer> wrong = disable(*value, options.settings, language)) {
+            if (std::optional<Answer> wrong = disable(*value, options.settings, language)) {
                 return *wrong;
             }
         } else {

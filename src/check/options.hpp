@@ -21,6 +21,8 @@ struct Options {
     bool fix = false;          // mend each file in place
     bool unsafe_fixes = false; // the fixes that may be wrong too
     bool diff = false;         // show the fixes, change nothing
+    // The picture's file name; empty: the data file's name with .svg for
+    // .dat ("tervox.svg" for standard input).
     std::optional<std::string> svg;
     Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;

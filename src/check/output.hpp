@@ -53,7 +53,9 @@ std::string tally_line(const Tally& tally, Language language);
 // man page lists the members.
 std::string json_opening(std::string_view version, Language language);
 void append_json_file(std::string& out, const Checked& checked, bool first);
-void append_json_unreadable(std::string& out, std::string_view label, bool first);
+// A file that could not be checked: its name, why, and exit status 3.
+void append_json_unreadable(std::string& out, std::string_view label, std::string_view reason,
+                            bool first);
 std::string json_closing(int exit_status);
 
 // A self-contained SVG picture of the waterplane: the half-breadths

@@ -22,7 +22,11 @@ namespace {
 // stand one after another.
 class MemoryRecords {
 public:
-    explicit MemoryRecords(std::string_view bytes) : bytes_(bytes) {}
+    // `cut`: the bytes are the start of a longer file. Its last line, which
+    // runs on past them, is never taken into the buffer: the buffer stays
+    // within the lines that are whole.
+    MemoryRecords(std::string_view bytes, bool cut)
+        : bytes_(bytes), cut_(cut), tail_start_(cut ? bytes.rfind('\n') + 1 : bytes.size()) {}
 
     // The record buffer, as take_line sees it.
     char* buffer = nullptr;
@@ -48,15 +52,19 @@ public:
                 return size;
             },
             [&](std::size_t grown) {
+                if (cut_ && offset_ >= tail_start_) {
+                    return false;
+                }
                 storage_.resize(grown);
                 buffer = storage_.data();
                 capacity = grown;
                 return true;
             });
         if (taken.end != recio::LineEnd::line) {
-            end_.kind = taken.end == recio::LineEnd::too_long ? DataEnd::Kind::too_long
-                        : offset_ < bytes_.size()             ? DataEnd::Kind::unterminated
-                                                              : DataEnd::Kind::no_more;
+            end_.kind = cut_                                    ? DataEnd::Kind::past_limit
+                        : taken.end == recio::LineEnd::too_long ? DataEnd::Kind::too_long
+                        : offset_ < bytes_.size()               ? DataEnd::Kind::unterminated
+                                                                : DataEnd::Kind::no_more;
             end_.line = line_number_;
             end_.tail_bytes = bytes_.size() - offset_;
             return false;
@@ -100,6 +108,8 @@ public:
 
 private:
     std::string_view bytes_;
+    bool cut_ = false;
+    std::size_t tail_start_ = 0; // where a cut file's unfinished line begins
     std::vector<char> storage_;
     std::size_t read_ = 0;   // bytes of the file read into the buffer
     std::size_t offset_ = 0; // where the next line begins in the file
@@ -137,9 +147,10 @@ private:
 // it reads on, so that every value's problems can be shown.
 class Simulation {
 public:
-    Simulation(std::string_view bytes, const Folder& folder, FileCheck& check)
-        : records_(bytes), report_(check.prediction.report_lines), check_(check),
-          report_read_only_(folder.report_read_only) {
+    Simulation(std::string_view bytes, const Folder& folder, FileCheck& check, bool cut)
+        : records_(bytes, cut), report_(check.prediction.report_lines), check_(check),
+          report_read_only_(folder.report_read_only),
+          report_writes_fail_(folder.report_writes_fail) {
         if (folder.data_open_error) {
             stop_ = RunStop{*folder.data_open_error, recio::DATA_UNIT, 0, false};
         } else if (folder.report_open_error) {
@@ -187,6 +198,10 @@ public:
             stop_ = RunStop{recio::Error::write_to_read_only, recio::REPORT_UNIT, 0, false};
             return;
         }
+        if (report_writes_fail_) {
+            stop_ = RunStop{recio::Error::write_error, recio::REPORT_UNIT, 0, false};
+            return;
+        }
         recio::walk_write(report_, layout, {values.begin(), values.size()});
     }
 
@@ -208,6 +223,7 @@ private:
             stop_here(recio::Error::end_of_file, end.line);
             break;
         case DataEnd::Kind::too_long:
+        case DataEnd::Kind::past_limit:
             stop_here(recio::Error::record_too_long, end.line + 1);
             break;
         case DataEnd::Kind::unterminated:
@@ -224,6 +240,7 @@ private:
     ReportLines report_;
     FileCheck& check_;
     bool report_read_only_ = false;
+    bool report_writes_fail_ = false;
     bool data_ended_ = false;
     std::optional<RunStop> stop_;
 };
@@ -233,6 +250,8 @@ std::string diagnostic_line(recio::Error error, std::int32_t unit, const std::st
     const std::size_t size = recio::format_diagnostic(line, error, {unit, std::string_view(name)});
     return {line, size};
 }
+
+} // namespace
 
 void predict(const std::optional<RunStop>& stop, const Folder& folder, RunPrediction& prediction) {
     prediction.stop = stop;
@@ -250,11 +269,9 @@ void predict(const std::optional<RunStop>& stop, const Folder& folder, RunPredic
     prediction.standard_error += diagnostic_line(stop->error, stop->unit, name);
 }
 
-} // namespace
-
-void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& check) {
+void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& check, bool cut) {
     check.values.reserve(hydro::DATA_VALUES);
-    Simulation simulation(bytes, folder, check);
+    Simulation simulation(bytes, folder, check, cut);
     hydro::run_steps(simulation, check.data);
     check.lines = simulation.records().count_lines();
     check.data_end = simulation.records().end();
@@ -285,6 +302,9 @@ Message run_summary(const RunPrediction& prediction) {
     const Arg error = arg("error", std::to_string(static_cast<int>(stop.error)));
     if (stop.error == recio::Error::write_to_read_only) {
         return {Text::run_read_only, {error, status}};
+    }
+    if (stop.error == recio::Error::write_error && stop.line == 0) {
+        return {Text::run_write_fails, {error, status}};
     }
     if (stop.line == 0) {
         return {stop.unit == recio::DATA_UNIT ? Text::run_open_data : Text::run_open_report,

@@ -10,6 +10,7 @@
 #include "check/check.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,13 @@ namespace check {
 // Reads `bytes` as the run in `folder` would: fills the values, the line
 // count, how the data ended, the values as stored, the results (when every
 // value is readable) and the prediction.
-void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& check);
+// `cut`: the bytes are the start of a longer file (check_file).
+void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& check,
+                   bool cut = false);
+
+// The prediction for a run that stops at `stop` in `folder` (none: a
+// complete run): its exit status and standard error.
+void predict(const std::optional<RunStop>& stop, const Folder& folder, RunPrediction& prediction);
 
 // The prediction in words: "complete report, exit status 0", or "stops at
 // line 62 with error 64 after writing 15 report lines; exit status 64".

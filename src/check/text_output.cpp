@@ -215,7 +215,10 @@ void append_text(std::string& out, const Checked& checked, bool brief) {
 }
 
 int exit_status_of(const FileCheck& check) {
-    return check.has(Level::error) ? STOPS : check.has(Level::warning) ? WARNINGS : CLEAN;
+    // A run that stops is an error whatever findings are shown.
+    return check.has(Level::error) || check.prediction.stop ? STOPS
+           : check.has(Level::warning)                      ? WARNINGS
+                                                            : CLEAN;
 }
 
 void Tally::count(int status) {

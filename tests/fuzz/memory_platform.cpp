@@ -59,6 +59,9 @@ OpenResult open_existing(const char* name, Access) {
     if (found == files().end()) {
         return {-1, ENOENT};
     }
+    if (found->second.open_error != 0) {
+        return {-1, found->second.open_error};
+    }
     found->second.position = 0;
     memory_platform::open_files.push_back(&found->second);
     return {memory_platform::FIRST_HANDLE +
@@ -67,7 +70,9 @@ OpenResult open_existing(const char* name, Access) {
 }
 
 OpenFailure classify_open_error(std::int32_t error) {
-    return error == ENOENT ? OpenFailure::not_found : OpenFailure::other;
+    return error == ENOENT   ? OpenFailure::not_found
+           : error == EACCES ? OpenFailure::access_denied
+                             : OpenFailure::other;
 }
 
 bool write_access_denied(std::int32_t) {
@@ -119,6 +124,9 @@ bool is_end_of_file_error(std::int32_t) {
 
 std::int32_t write_file(FileHandle handle, const char* bytes, std::size_t count) {
     memory_platform::MemoryFile& file = *memory_platform::file_of(handle);
+    if (file.write_error != 0) {
+        return file.write_error;
+    }
     file.content.replace(file.position, std::min(count, file.content.size() - file.position), bytes,
                          count);
     file.position += count;

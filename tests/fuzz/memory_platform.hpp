@@ -18,6 +18,8 @@ struct RunEnded {
 struct MemoryFile {
     std::string content;
     std::size_t position = 0;
+    std::int32_t open_error = 0;  // an open fails with this error (0: it opens)
+    std::int32_t write_error = 0; // every write fails with this error, as on a full device
 };
 
 // Files by name as the program opens them (after its name resolution).

@@ -3,6 +3,7 @@
 
 #include "support/temp_dir.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,32 @@ std::string unprivileged_program(const std::string& program) {
     return path;
 }
 
+// Into `directory`, one folder at a time where its name is too long for
+// one call.
+bool change_directory(const std::string& directory) {
+    if (::chdir(directory.c_str()) == 0) {
+        return true;
+    }
+    if (errno != ENAMETOOLONG) {
+        return false;
+    }
+    std::size_t start = 0;
+    if (directory.front() == '/') {
+        if (::chdir("/") != 0) {
+            return false;
+        }
+        start = 1;
+    }
+    while (start < directory.size()) {
+        const std::size_t end = std::min(directory.find('/', start), directory.size());
+        if (end > start && ::chdir(directory.substr(start, end - start).c_str()) != 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 RunningProgram start_program(const std::string& directory, const RunOptions& options) {
@@ -69,7 +96,7 @@ RunningProgram start_program(const std::string& directory, const RunOptions& opt
         throw std::runtime_error("fork failed");
     }
     if (program.pid == 0) {
-        if (::chdir(directory.c_str()) != 0) {
+        if (!change_directory(directory)) {
             ::_exit(127);
         }
         if (!options.standard_input_path.empty()) {

@@ -1,0 +1,559 @@
+// SPDX-License-Identifier: MIT
+// tervox-check never loses a file and never gives a false all-clear: the
+// picture never lands on an input, errors stay errors whatever is switched
+// off, the prediction holds in every kind of folder a run may meet (links,
+// devices, pipes, permissions, long and non-UTF-8 names), input is read in
+// bounded memory, every failure to write is named, and directives are read
+// by one strict form.
+#include "check/catalog.hpp"
+#include "check/check.hpp"
+#include "check/output.hpp"
+#include "support/box_report.hpp"
+#include "support/data_files.hpp"
+#include "support/program.hpp"
+#include "support/temp_dir.hpp"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const std::string OLD_REPORT = "an older report\r\n";
+
+std::string box_data() {
+    return data_file(box_hull_data());
+}
+
+// The box hull with line `record` (from 1) replaced.
+std::string with_record(std::size_t record, const std::string& text) {
+    std::vector<std::string> records = data_records(box_hull_data());
+    records[record - 1] = text;
+    return data_file(records);
+}
+
+// Every file of a folder with its bytes (a link as its target's name).
+std::map<std::string, std::string> folder_state(const std::string& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        state[name] = entry.is_symlink()     ? "-> " + std::filesystem::read_symlink(entry).string()
+                      : entry.is_directory() ? "a folder"
+                                             : read_file(entry.path().string());
+    }
+    return state;
+}
+
+ProgramResult check_in(const std::string& folder, std::vector<std::string> arguments,
+                       RunOptions options = {}) {
+    options.program = TERVOX_CHECK_PROGRAM;
+    options.arguments = std::move(arguments);
+    return run_program(folder, options);
+}
+
+// --- The picture never lands on an input -----------------------------------------
+
+// Each way of naming the picture that would overwrite a data file, a report
+// or another file: refused with a message, exit status 3, not a byte changed,
+// in both languages.
+TEST(Picture, NeverWritesOverAnInput) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--svg=hull.dat", "hull.dat"},
+        {"--svg=tervox.out"},
+        {"--svg=tervox.out", "tervox.dat"},
+        {"--svg=notes.txt", "tervox.dat"},
+        {"--svg", "notes.txt", "hull.dat"},
+        {"--svg=link.svg", "tervox.dat"}, // a link to the data file
+        {"--svg=folder", "tervox.dat"},
+    };
+    for (const char* language : {"--lang=en", "--lang=ja"}) {
+        for (std::vector<std::string> arguments : refused) {
+            arguments.insert(arguments.begin(), language);
+            SCOPED_TRACE(::testing::PrintToString(arguments));
+            TempDir dir;
+            write_file(dir.file("tervox.dat"), box_data());
+            write_file(dir.file("hull.dat"), box_data());
+            write_file(dir.file("tervox.out"), OLD_REPORT);
+            write_file(dir.file("notes.txt"), "notes\n");
+            std::filesystem::create_symlink("tervox.dat", dir.file("link.svg"));
+            std::filesystem::create_directory(dir.file("folder"));
+            const auto before = folder_state(dir.path());
+            const ProgramResult run = check_in(dir.path(), arguments);
+            EXPECT_EQ(run.exit_status, 3);
+            EXPECT_NE(run.standard_error.find("tervox-check: "), std::string::npos);
+            EXPECT_EQ(run.standard_output, "");
+            EXPECT_EQ(folder_state(dir.path()), before);
+        }
+    }
+}
+
+// "--svg tervox.dat" draws tervox.dat into tervox.svg; the data file stays.
+TEST(Picture, ADataFileAfterTheOptionIsTheFileDrawn) {
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), box_data());
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    const ProgramResult run = check_in(dir.path(), {"--svg", "tervox.dat"});
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(read_file(dir.file("tervox.dat")), box_data());
+    EXPECT_EQ(read_file(dir.file("tervox.out")), OLD_REPORT);
+    EXPECT_EQ(read_file(dir.file("tervox.svg")).rfind("<?xml", 0), 0u);
+}
+
+// An older picture is replaced whole; where the new one cannot be written
+// (a folder the user may not write), the older one stays as it was and the
+// failure is named.
+TEST(Picture, ReplacesAnOlderPictureWholeOrLeavesItAsItWas) {
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), box_data());
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    const std::string older = "<?xml version=\"1.0\"?>\n<svg>an older picture</svg>\n";
+    write_file(dir.file("w.svg"), older);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const ProgramResult refused = check_in(dir.path(), {"--svg=w.svg"}, UNPRIVILEGED);
+    EXPECT_EQ(refused.exit_status, 3);
+    EXPECT_EQ(refused.standard_error,
+              "tervox-check: w.svg: cannot write the picture: Permission denied\n");
+    EXPECT_EQ(read_file(dir.file("w.svg")), older);
+    EXPECT_EQ(folder_state(dir.path()).size(), 3u); // no partial file left
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const ProgramResult drawn = check_in(dir.path(), {"--svg=w.svg"});
+    EXPECT_EQ(drawn.exit_status, 0);
+    const std::string picture = read_file(dir.file("w.svg"));
+    EXPECT_NE(picture, older);
+    EXPECT_NE(picture.find("</svg>"), std::string::npos);
+    EXPECT_EQ(folder_state(dir.path()).size(), 3u);
+}
+
+// --- An error cannot be switched off ----------------------------------------------
+
+// Every error's id is refused by --disable; a directive that names it is a
+// warning, and the file still gives 2.
+TEST(Switches, NoErrorCanBeSwitchedOff) {
+    TempDir dir;
+    std::string all;
+    for (const check::FindingKind& kind : check::FINDINGS) {
+        all += (all.empty() ? "" : ",") + std::string(kind.name);
+        if (kind.level != check::Level::error) {
+            continue;
+        }
+        SCOPED_TRACE(kind.name);
+        const ProgramResult run = check_in(dir.path(), {"--disable=" + std::string(kind.name)});
+        EXPECT_EQ(run.exit_status, 3);
+        EXPECT_NE(run.standard_error.find("errors cannot be switched off"), std::string::npos);
+    }
+    // An unreadable draught, every finding named in a directive on its
+    // line and for the whole file, and every warning and note switched off
+    // by the option.
+    std::string warnings;
+    for (const check::FindingKind& kind : check::FINDINGS) {
+        if (kind.level != check::Level::error) {
+            warnings += (warnings.empty() ? "" : ",") + std::string(kind.name);
+        }
+    }
+    write_file(dir.file("tervox.dat"),
+               with_record(2, "   1.x0      tervox-check: disable=" + all) + "");
+    write_file(dir.file("hull.dat"),
+               with_record(2, "   1.x0      tervox-check: disable-file=" + all));
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    for (const char* file : {"tervox.dat", "hull.dat"}) {
+        SCOPED_TRACE(file);
+        const ProgramResult run =
+            check_in(dir.path(), {"--json", "--disable=" + warnings, std::string(file)});
+        EXPECT_EQ(run.exit_status, 2);
+        const nlohmann::json checked = nlohmann::json::parse(run.standard_output)["files"][0];
+        EXPECT_EQ(checked["exit_status"], 2);
+        EXPECT_FALSE(checked["prediction"]["complete"].get<bool>());
+        bool unreadable_shown = false;
+        for (const nlohmann::json& problem : checked["problems"]) {
+            unreadable_shown = unreadable_shown || problem["id"] == "unreadable-value";
+        }
+        EXPECT_TRUE(unreadable_shown);
+    }
+    // The cores themselves, with every id switched off: still an error.
+    check::CheckSettings settings;
+    for (const check::FindingKind& kind : check::FINDINGS) {
+        settings.disabled.insert(kind.id);
+    }
+    const check::FileCheck checked = check::check_file(
+        with_record(2, "   1.x0"), check::writable_folder("/f", '/', recio::StatusWidth::low_byte),
+        settings);
+    EXPECT_EQ(check::exit_status_of(checked), check::STOPS);
+    EXPECT_TRUE(checked.has(check::Level::error));
+}
+
+// --- Directives are read by one form ------------------------------------------------
+
+// The KG of the box hull's file with a comment after it: which findings
+// remain at its line 6. The box's KG is out of scale when written 10 times
+// too large.
+TEST(Directives, OneStrictFormAndAWarningForAnythingElse) {
+    struct Case {
+        std::string comment;
+        std::string findings; // ids at lines 5 and 6, in order
+    };
+    const std::vector<Case> cases = {
+        {"  tervox-check: disable=kg-out-of-scale", ""},
+        {"  tervox-check:   disable-file=kg-out-of-scale,negative-gm", ""},
+        {"  tervox-check: disable=kg-out-of-scale this comment goes on", ""},
+        {"  TERVOX-CHECK: DISABLE=KG-OUT-OF-SCALE", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  Tervox-Check: disable=kg-out-of-scale", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check:\tdisable=kg-out-of-scale", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check:disable=kg-out-of-scale", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable = kg-out-of-scale", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable= kg-out-of-scale", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable kg-out-of-scale", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable=", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable=kg-out-of-scale,", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable=kg-out-of-scale,,negative-gm",
+         "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable=no-such-id", "kg-out-of-scale@6 unknown-directive@6 "},
+        {"  tervox-check: disable=unreadable-value,kg-out-of-scale",
+         "unknown-directive@6 "}, // the warning switched off, the error refused
+    };
+    const auto ids = [](const check::FileCheck& check) {
+        std::string list;
+        for (const check::Problem& p : check.problems) {
+            list +=
+                std::string(check::finding_kind(p.id).name) + "@" + std::to_string(p.line) + " ";
+        }
+        return list;
+    };
+    const check::Folder folder = check::writable_folder("/f", '/', recio::StatusWidth::low_byte);
+    // The mistaken hull's lines; its KG, line 6, is out of scale.
+    std::vector<std::string> records;
+    {
+        const std::string bytes = read_file(std::string(TERVOX_SOURCE) +
+                                            "/tests/hulls/mistaken/kg-point-one-place-right.dat");
+        for (std::size_t start = 0; start < bytes.size();) {
+            const std::size_t end = bytes.find('\n', start);
+            records.push_back(bytes.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        std::vector<std::string> commented = records;
+        commented[5] += c.comment;
+        EXPECT_EQ(ids(check::check_file(data_file(commented, commented.size()), folder)),
+                  c.findings);
+    }
+    // A directive in a caption line is not read, and said so.
+    std::vector<std::string> in_caption = records;
+    in_caption[4] += "  tervox-check: disable=kg-out-of-scale";
+    EXPECT_EQ(ids(check::check_file(data_file(in_caption, in_caption.size()), folder)),
+              "unknown-directive@5 kg-out-of-scale@6 ");
+}
+
+// --- The prediction holds in every folder a run may meet ---------------------------
+
+// What a folder holds besides the data file, made before each run.
+struct FolderSetUp {
+    const char* name;
+    std::function<void(const std::string& folder)> make;
+    bool unprivileged = false;
+    int status_of_a_good_file = 0; // what tervox gives for the box hull there
+};
+
+const std::vector<FolderSetUp>& folder_set_ups() {
+    static const std::vector<FolderSetUp> set_ups = {
+        {"an ordinary older report",
+         [](const std::string& f) { write_file(f + "/tervox.out", OLD_REPORT); }},
+        {"the report a link to the data file",
+         [](const std::string& f) {
+             std::filesystem::create_symlink("tervox.dat", f + "/tervox.out");
+         },
+         false, 30},
+        {"the report a hard link to the data file",
+         [](const std::string& f) {
+             std::filesystem::create_hard_link(f + "/tervox.dat", f + "/tervox.out");
+         },
+         false, 30},
+        {"the report the full device",
+         [](const std::string& f) {
+             std::filesystem::create_symlink("/dev/full", f + "/tervox.out");
+         },
+         false, 38},
+        {"the report the null device",
+         [](const std::string& f) {
+             std::filesystem::create_symlink("/dev/null", f + "/tervox.out");
+         }},
+        {"the report a named pipe nobody reads",
+         [](const std::string& f) { ASSERT_EQ(::mkfifo((f + "/tervox.out").c_str(), 0666), 0); }},
+        {"a read-only report",
+         [](const std::string& f) {
+             write_file(f + "/tervox.out", OLD_REPORT);
+             ::chmod((f + "/tervox.out").c_str(), 0444);
+         },
+         true, 47},
+        {"a data file the user may not read",
+         [](const std::string& f) {
+             write_file(f + "/tervox.out", OLD_REPORT);
+             ::chmod((f + "/tervox.dat").c_str(), 0);
+         },
+         true, 9},
+        {"a read-only data file linked as the report",
+         [](const std::string& f) {
+             ::chmod((f + "/tervox.dat").c_str(), 0444);
+             std::filesystem::create_symlink("tervox.dat", f + "/tervox.out");
+         },
+         true, 47},
+    };
+    return set_ups;
+}
+
+std::vector<std::filesystem::path> corpus_files() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& example : std::filesystem::directory_iterator(TERVOX_EXAMPLES)) {
+        files.push_back(example.path() / "tervox.dat");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(TERVOX_SOURCE) / "tests/fuzz/corpus/predict")) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+// The checker's prediction, from its JSON, against tervox run in `folder`:
+// the exit status, every byte of standard error, the report's lines, and an
+// error finding exactly when the run stops. Returns tervox's status.
+int expect_prediction_holds(const std::string& folder, const RunOptions& as) {
+    const ProgramResult checked = check_in(folder, {"--json"}, as);
+    const ProgramResult run = run_program(folder, as);
+    EXPECT_LE(checked.exit_status, 2) << checked.standard_error;
+    const nlohmann::json file = nlohmann::json::parse(checked.standard_output)["files"][0];
+    const nlohmann::json& prediction = file["prediction"];
+    EXPECT_EQ(prediction["exit_status"], run.exit_status);
+    EXPECT_EQ(prediction["standard_error"], run.standard_error);
+    bool error_found = false;
+    for (const nlohmann::json& problem : file["problems"]) {
+        error_found = error_found || problem["severity"] == "error";
+    }
+    EXPECT_EQ(error_found, run.exit_status != 0);
+    EXPECT_EQ(checked.exit_status == 2, run.exit_status != 0);
+    return run.exit_status;
+}
+
+// Every data file of the examples and of the prediction's fuzz corpus, in
+// every folder set-up: the prediction is the run.
+TEST(PredictionFolders, EveryCorpusEntryInEveryFolderSetUp) {
+    const std::vector<std::filesystem::path> files = corpus_files();
+    ASSERT_GT(files.size(), 10u);
+    for (const FolderSetUp& set_up : folder_set_ups()) {
+        for (const std::filesystem::path& data : files) {
+            SCOPED_TRACE(std::string(set_up.name) + ": " + data.string());
+            TempDir dir;
+            write_file(dir.file("tervox.dat"), read_file(data.string()));
+            set_up.make(dir.path());
+            RunOptions as;
+            as.unprivileged = set_up.unprivileged;
+            as.watchdog_seconds = 30;
+            expect_prediction_holds(dir.path(), as);
+        }
+        SCOPED_TRACE(set_up.name);
+        TempDir dir;
+        write_file(dir.file("tervox.dat"), box_data());
+        set_up.make(dir.path());
+        RunOptions as;
+        as.unprivileged = set_up.unprivileged;
+        EXPECT_EQ(expect_prediction_holds(dir.path(), as), set_up.status_of_a_good_file);
+    }
+}
+
+// Creates the folders `names` one in another under `base` (by descriptors,
+// as their whole name may be too long for one call), with a data file
+// and a report in the deepest; returns the deepest folder's name.
+std::string deep_folder(const std::string& base, std::size_t depth, const std::string& data) {
+    int folder = ::open(base.c_str(), O_DIRECTORY | O_RDONLY);
+    std::string path = base;
+    const std::string name(200, 'd');
+    for (std::size_t k = 0; k < depth; ++k) {
+        ::mkdirat(folder, name.c_str(), 0755);
+        const int inner = ::openat(folder, name.c_str(), O_DIRECTORY | O_RDONLY);
+        ::close(folder);
+        folder = inner;
+        path += "/" + name;
+    }
+    for (const auto& [file, bytes] : {std::pair{"tervox.dat", data}, {"tervox.out", OLD_REPORT}}) {
+        const int fd = ::openat(folder, file, O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+    ::close(folder);
+    return path;
+}
+
+void remove_deep_folder(const std::string& base, std::size_t depth) {
+    const std::string name(200, 'd');
+    std::vector<int> folders{::open(base.c_str(), O_DIRECTORY | O_RDONLY)};
+    for (std::size_t k = 0; k < depth; ++k) {
+        folders.push_back(::openat(folders.back(), name.c_str(), O_DIRECTORY | O_RDONLY));
+    }
+    ::unlinkat(folders.back(), "tervox.dat", 0);
+    ::unlinkat(folders.back(), "tervox.out", 0);
+    for (std::size_t k = depth; k > 0; --k) {
+        ::close(folders[k]);
+        ::unlinkat(folders[k - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(folders[0]);
+}
+
+// Folders whose absolute names are about 4,090 and 4,300 bytes long (the
+// first too long for a name of a file in it, the second for the system's
+// absolute names): tervox names its files by their bare names there.
+TEST(PredictionFolders, LongFolderNames) {
+    for (const std::size_t depth : {20u, 21u}) {
+        for (const std::string& data : {box_data(), with_record(70, "  0.5x")}) {
+            TempDir dir;
+            const std::string padding(4090 - 201 * 20 - dir.path().size() - 1, 'p');
+            const std::string base = dir.file(padding);
+            std::filesystem::create_directory(base);
+            const std::string folder = deep_folder(base, depth, data);
+            SCOPED_TRACE(folder.size());
+            expect_prediction_holds(folder, {});
+            remove_deep_folder(base, depth);
+        }
+    }
+}
+
+// Decodes a JSON string of characters U+0000 to U+00FF into its bytes.
+std::string bytes_of_characters(const std::string& utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            bytes += static_cast<char>(lead);
+        } else {
+            EXPECT_TRUE(lead == 0xC2 || lead == 0xC3) << "a character above U+00FF";
+            bytes += static_cast<char>(((lead & 0x03) << 6) |
+                                       (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// In folders named in Shift_JIS and with the bytes FF FE, JSON carries the
+// names and tervox's standard error exactly in their _bytes members.
+TEST(PredictionFolders, NamesThatAreNotUtf8AreCarriedExactly) {
+    for (const std::string name : {"\x83\x65\x83\x58\x83\x67", "\xff\xfe"}) {
+        TempDir dir;
+        const std::string folder = dir.file(name);
+        std::filesystem::create_directory(folder);
+        write_file(folder + "/tervox.dat", with_record(70, "  0.5x"));
+        write_file(folder + "/tervox.out", OLD_REPORT);
+        const ProgramResult run = run_program(folder);
+        const ProgramResult checked = check_in(dir.path(), {"--json", name + "/tervox.dat"});
+        const nlohmann::json file = nlohmann::json::parse(checked.standard_output)["files"][0];
+        EXPECT_EQ(bytes_of_characters(file["prediction"]["standard_error_bytes"]),
+                  run.standard_error);
+        EXPECT_EQ(bytes_of_characters(file["file_bytes"]), name + "/tervox.dat");
+        EXPECT_EQ(bytes_of_characters(file["folder_bytes"]), folder);
+        EXPECT_NE(file["prediction"]["standard_error"].get<std::string>().find("\xEF\xBF\xBD"),
+                  std::string::npos);
+        EXPECT_EQ(file.count("lines_bytes"), 0u);
+    }
+}
+
+// --- Bounded input -------------------------------------------------------------------
+
+// Endless and huge input: one error finding, tervox's error 22 predicted,
+// and the JSON document whole with the good file after it.
+TEST(BoundedInput, EndlessAndHugeFilesGiveOneFindingAndTheNextFileIsChecked) {
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), box_data());
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    const int huge = ::open(dir.file("huge.dat").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(::ftruncate(huge, std::int64_t{10} << 30), 0); // 10 GiB of zeros, sparse
+    ::close(huge);
+    for (const std::string input : {"/dev/zero", "huge.dat"}) {
+        SCOPED_TRACE(input);
+        RunOptions options;
+        options.watchdog_seconds = 60;
+        const ProgramResult run = check_in(dir.path(), {"--json", input, "tervox.dat"}, options);
+        EXPECT_EQ(run.exit_status, 2);
+        const nlohmann::json files = nlohmann::json::parse(run.standard_output)["files"];
+        ASSERT_EQ(files.size(), 2u);
+        std::vector<std::string> ids;
+        for (const nlohmann::json& problem : files[0]["problems"]) {
+            ids.push_back(problem["id"]);
+        }
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "file-too-large"), ids.end());
+        EXPECT_EQ(files[0]["exit_status"], 2);
+        EXPECT_EQ(files[1]["exit_status"], 0);
+        EXPECT_EQ(files[1]["prediction"]["complete"], true);
+    }
+    // Standard input that never ends.
+    RunOptions endless;
+    endless.standard_input_path = "/dev/zero";
+    endless.watchdog_seconds = 60;
+    const ProgramResult run = check_in(dir.path(), {"-q", "-"}, endless);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.standard_output.find("[file-too-large]"), std::string::npos);
+}
+
+// A file past the limit whose 102 records come first runs, and the
+// prediction says so exactly.
+TEST(BoundedInput, AHugeFileWithItsRecordsFirstIsPredictedExactly) {
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), box_data());
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    ASSERT_EQ(::truncate(dir.file("tervox.dat").c_str(), std::int64_t{100} << 20), 0);
+    EXPECT_EQ(expect_prediction_holds(dir.path(), {}), 0);
+}
+
+// --- Every failure to write is named ---------------------------------------------------
+
+TEST(Output, AFailedWriteOnStandardOutputIsNamed) {
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), box_data());
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"--json"}, {"-q"}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        RunOptions options;
+        options.standard_output_path = "/dev/full";
+        const ProgramResult run = check_in(dir.path(), arguments, options);
+        EXPECT_EQ(run.exit_status, 3);
+        EXPECT_EQ(run.standard_error,
+                  "tervox-check: cannot write standard output: No space left on device\n");
+    }
+}
+
+// --- What the manual says of a file that cannot be read ------------------------------
+
+// Its object has the members the manual lists, and the files after it are
+// checked.
+TEST(Output, AnUnreadableFilesObjectHasTheManualsMembers) {
+    TempDir dir;
+    write_file(dir.file("tervox.dat"), box_data());
+    write_file(dir.file("tervox.out"), OLD_REPORT);
+    std::filesystem::create_directory(dir.file("folder.dat"));
+    const ProgramResult run = check_in(dir.path(), {"--json", "folder.dat", "tervox.dat"});
+    EXPECT_EQ(run.exit_status, 3);
+    const nlohmann::json files = nlohmann::json::parse(run.standard_output)["files"];
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], (nlohmann::json{{"file", "folder.dat"},
+                                        {"unreadable", true},
+                                        {"reason", "Is a directory"},
+                                        {"exit_status", 3}}));
+    EXPECT_EQ(run.standard_error, "tervox-check: folder.dat: Is a directory\n");
+    // report_lines is the number of lines tervox writes.
+    const std::string report = box_report();
+    std::size_t lines = 0;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+         at = report.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    EXPECT_EQ(files[1]["prediction"]["report_lines"], lines);
+}
+
+} // namespace
