@@ -298,9 +298,8 @@ bool begins_as_picture(const std::string& name) {
 } // namespace
 
 Message picture_refusal(const std::string& name, const std::vector<std::string>& checked) {
-    const Message refused(Text::picture_refused_name, {arg("file", name)});
     if (ends_with_extension(name, ".dat") || ends_with_extension(name, ".out")) {
-        return refused;
+        return {Text::picture_refused_name, {arg("file", name)}};
     }
     for (const std::string& file : checked) {
         if (file == "-") {
