@@ -339,7 +339,7 @@ std::int32_t write_picture(const std::string& name, const std::string& bytes) {
         error = closed;
     }
     if (error == 0) {
-        error = recio::platform::replace_file(partial.c_str(), name.c_str());
+        error = recio::platform::rename_file(partial.c_str(), name.c_str());
     }
     if (error != 0) {
         recio::platform::remove_file(partial.c_str());
