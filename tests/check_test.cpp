@@ -659,4 +659,28 @@ TEST(CheckProgram, DrawsTheWaterplaneToScale) {
     }
 }
 
+// Where stations cannot be drawn and there are no results, the line naming
+// those stations stands below the legend, not across its entries.
+TEST(CheckProgram, NamesUndrawnStationsBelowTheLegend) {
+    const HullFolder folder(with_record(15, "       1.5x"));
+    run_checker(folder.dir.path(), {"--svg", "waterplane.svg", "tervox.dat"});
+    const std::string svg = read_file(folder.dir.file("waterplane.svg"));
+    const auto baseline = [&](std::size_t at) {
+        const std::size_t y = svg.find(" y=\"", at);
+        return std::stod(svg.substr(y + 4));
+    };
+    const std::size_t undrawn = svg.find("fill=\"#b00\"");
+    ASSERT_NE(undrawn, std::string::npos) << svg;
+    const double undrawn_y = baseline(svg.rfind("<text", undrawn));
+    const std::size_t legend = svg.find("<g id=\"legend\">");
+    ASSERT_NE(legend, std::string::npos);
+    int entries = 0;
+    for (std::size_t at = svg.find("<text", legend); at != std::string::npos;
+         at = svg.find("<text", at + 1)) {
+        EXPECT_GE(undrawn_y, baseline(at) + 13) << svg.substr(at, 80);
+        ++entries;
+    }
+    EXPECT_EQ(entries, 4);
+}
+
 } // namespace

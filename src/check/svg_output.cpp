@@ -213,6 +213,9 @@ std::string waterplane_svg(const Checked& checked) {
             }
             list += station;
         }
+        // The line can run past the legend's left edge: it stands below the
+        // legend's four entries, never across them.
+        y = std::max(y, bar_y + 32 + 4 * 18);
         svg += "<text x=\"" + number(MARGIN) + "\" y=\"" + number(y) + "\" fill=\"#b00\">" +
                say({Text::svg_not_drawn, {arg("stations", list)}}) + "</text>\n";
     }
