@@ -88,21 +88,24 @@ web:
 	cmake -S . -B $(BUILD)-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-wasm -j $(JOBS)
-	cd web && npm ci --no-audit --no-fund --loglevel=error
+	cd web && npm ci --omit=dev --no-audit --no-fund --loglevel=error
 	node web/build.mjs $(BUILD)/web $(BUILD)-wasm
 
 WEB_PORT ?= 8000
 serve-web: web
 	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD)/web
+	/usr/bin/python3 tests/support/web_browser.py $(BUILD)/web $(WEB_PORT)
 
 # The page in headless Chromium against the native programs.
 test-web: web build
 	/usr/bin/python3 tests/web_test.py $(BUILD)/web $(BUILD)
 
 # The page's sizes and times: the module and the page gzipped, navigation to
-# the first check, a check after an edit.
+# the first check (a first and a repeat visit), a check after an edit; its
+# Lighthouse scores and axe-core's findings (both pinned by
+# web/package-lock.json, installed here with the page's build tools).
 bench-web: web
+	cd web && npm ci --no-audit --no-fund --loglevel=error
 	/usr/bin/python3 bench/web_bench.py $(BUILD)/web
 
 # Every float through the report's fields (minutes, both cores).

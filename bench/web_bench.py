@@ -1,14 +1,22 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# The page's budgets, measured: the module and the whole page gzipped; in
+# The page's budgets, measured: the module and the page gzipped; in
 # headless Chromium, the time from navigation to the first check shown (an
-# example opened by the page's address), median of 20 loads; and the time
-# of a check inside the worker after an edit, median of 50 edits.
+# example opened by the page's address), median of 20 loads, on a first
+# visit (the browser's cache and the site's storage and service worker
+# cleared before each) and on a repeat visit; the time of a check inside
+# the worker after an edit, median of 50 edits; axe-core's violations with
+# a file open in both languages at a desk's and a phone's width; and
+# Lighthouse's scores, mobile and desktop, on the start page and with an
+# example open. The page is served gzipped, as a static host serves it.
 # Usage: bench/web_bench.py WEB_DIR
 import gzip
+import json
 import os
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 from selenium.webdriver.common.by import By
@@ -19,6 +27,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from web_browser import chromium, serve  # noqa: E402
 
 WEB = os.path.abspath(sys.argv[1])
+MODULES = os.path.join(ROOT, "web", "node_modules")
+# What a first view loads; the service worker fetches the rest (manuals,
+# examples) afterwards.
+PAGE = ["index.html", "boot.js", "main.js", "style.css", "worker.js", "tervox.wasm",
+        "manifest.webmanifest", "favicon.svg", "sw.js"]
 
 
 def gzipped(name):
@@ -26,7 +39,7 @@ def gzipped(name):
         return len(gzip.compress(f.read(), 9))
 
 
-def wait(driver, condition, seconds=20):
+def wait(driver, condition, seconds=30):
     deadline = time.time() + seconds
     while not driver.execute_script(condition):
         if time.time() > deadline:
@@ -34,37 +47,116 @@ def wait(driver, condition, seconds=20):
         time.sleep(0.005)
 
 
+def first_check(driver, address):
+    driver.get(address)
+    wait(driver, "return document.body.dataset.firstCheck")
+    return float(driver.execute_script("return document.body.dataset.firstCheck"))
+
+
+def summary(times, budget):
+    return (f"median {statistics.median(times):.0f} ms (from {min(times):.0f} to "
+            f"{max(times):.0f}; budget {budget} ms)")
+
+
+def fresh(driver, origin):
+    """As a first visit: no cache, no storage, no service worker."""
+    driver.get("about:blank")
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+
+
+def navigation(driver, origin):
+    address = f"{origin}/index.html?example=naval-architect"
+    firsts = []
+    for _ in range(20):
+        fresh(driver, origin)
+        firsts.append(first_check(driver, address))
+    print(f"navigation to the first check shown, first visit: {summary(firsts, 300)}")
+    first_check(driver, address)
+    driver.execute_async_script(
+        "navigator.serviceWorker.ready.then(() => arguments[0](true))")
+    repeats = [first_check(driver, address) for _ in range(20)]
+    print(f"navigation to the first check shown, repeat visit: {summary(repeats, 150)}")
+
+
+def edits(driver):
+    editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
+    editor.click()
+    times = []
+    for k in range(50):
+        before = int(driver.execute_script("return document.body.dataset.checks"))
+        editor.send_keys(Keys.END + ("x" if k % 2 == 0 else Keys.BACKSPACE))
+        wait(driver, f"return Number(document.body.dataset.checks) > {before}")
+        times.append(float(driver.execute_script("return document.body.dataset.lastCheckTime")))
+    print(f"a check after an edit, in the worker: median {statistics.median(times):.2f} ms "
+          f"(budget 5 ms)")
+
+
+def axe(driver, origin):
+    with open(os.path.join(MODULES, "axe-core", "axe.min.js"), encoding="utf-8") as f:
+        source = f.read()
+    for width, height in [(1366, 900), (390, 844)]:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": height, "deviceScaleFactor": 1,
+                                "mobile": width < 900})
+        for language in ["en", "ja"]:
+            fresh(driver, origin)
+            driver.get(f"{origin}/index.html")
+            driver.execute_script(f"localStorage.setItem('tervox.language', '{language}')")
+            first_check(driver, f"{origin}/index.html?example=naval-architect")
+            driver.execute_script(source)
+            found = driver.execute_async_script(
+                "axe.run(document).then(r => arguments[0](r.violations.map("
+                "v => v.id + ' (' + v.nodes.length + ')')))")
+            print(f"axe-core, {width}x{height}, {language}, a file open: "
+                  f"{len(found)} violations {found if found else ''}".rstrip())
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def lighthouse(origin):
+    cli = os.path.join(MODULES, "lighthouse", "cli", "index.js")
+    flags = ("--headless=new --no-sandbox --disable-gpu --disable-quic --no-first-run "
+             "--disable-background-networking --disable-component-update --disable-sync")
+    for page, path in [("start page", "/index.html"),
+                       ("an example open", "/index.html?example=naval-architect")]:
+        for preset in ["mobile", "desktop"]:
+            with tempfile.TemporaryDirectory() as scratch:
+                report = os.path.join(scratch, "report.json")
+                arguments = ["node", cli, origin + path, "--quiet", "--output=json",
+                             f"--output-path={report}", f"--chrome-flags={flags}",
+                             "--only-categories=performance,accessibility,best-practices,seo"]
+                if preset == "desktop":
+                    arguments.append("--preset=desktop")
+                subprocess.run(arguments, check=True,
+                               env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
+                with open(report, encoding="utf-8") as f:
+                    result = json.load(f)
+            scores = {name: round(category["score"] * 100)
+                      for name, category in result["categories"].items()}
+            shift = result["audits"]["cumulative-layout-shift"]["numericValue"]
+            print(f"Lighthouse {preset}, {page}: performance {scores['performance']}, "
+                  f"accessibility {scores['accessibility']}, best practices "
+                  f"{scores['best-practices']}, SEO {scores['seo']}; layout shift {shift:.3f}")
+
+
 def main():
     module = gzipped("tervox.wasm")
-    page = sum(gzipped(name) for name in
-               ["tervox.wasm", "main.js", "worker.js", "style.css", "index.html"])
+    page = sum(gzipped(name) for name in PAGE)
     print(f"module gzipped: {module / 1024:.1f} KB (budget 200 KB)")
-    print(f"page gzipped (module, script, worker, style, HTML): {page / 1024:.1f} KB (budget 350 KB)")
+    print(f"page gzipped ({', '.join(PAGE)}): {page / 1024:.1f} KB (budget 350 KB)")
 
     server = serve(WEB)
-    driver = chromium()
+    origin = f"http://127.0.0.1:{server.server_address[1]}"
     try:
-        address = f"http://127.0.0.1:{server.server_address[1]}/index.html?example=naval-architect"
-        firsts = []
-        for _ in range(20):
-            driver.get(address)
-            wait(driver, "return document.body.dataset.firstCheck")
-            firsts.append(float(driver.execute_script("return document.body.dataset.firstCheck")))
-        print(f"navigation to the first check shown: median {statistics.median(firsts):.0f} ms "
-              f"(from {min(firsts):.0f} to {max(firsts):.0f}; budget 300 ms)")
-
-        editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
-        editor.click()
-        times = []
-        for k in range(50):
-            before = int(driver.execute_script("return document.body.dataset.checks"))
-            editor.send_keys(Keys.END + ("x" if k % 2 == 0 else Keys.BACKSPACE))
-            wait(driver, f"return Number(document.body.dataset.checks) > {before}")
-            times.append(float(driver.execute_script("return document.body.dataset.lastCheckTime")))
-        print(f"a check after an edit, in the worker: median {statistics.median(times):.2f} ms "
-              f"(budget 5 ms)")
+        driver = chromium()
+        try:
+            navigation(driver, origin)
+            edits(driver)
+            axe(driver, origin)
+        finally:
+            driver.quit()
+        lighthouse(origin)
     finally:
-        driver.quit()
         server.shutdown()
 
 

@@ -20,6 +20,7 @@ import time
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from web_browser import chromium, serve  # noqa: E402
@@ -132,6 +133,19 @@ def compare_file(driver, scratch, downloads, index, source):
         fail(f"{what}: tervox stops with {status}, the page offers a report")
 
 
+def open_file(driver, path, replace=True):
+    """Opens a file by the file input; an edited file's question, when the
+    page asks it, is answered (replace or keep)."""
+    hook(driver, "file-input").send_keys(path)
+    answer_replace(driver, replace)
+
+
+def answer_replace(driver, replace=True):
+    box = hook(driver, "replace")
+    if box.is_displayed():
+        hook(driver, "replace-yes" if replace else "replace-no").click()
+
+
 def go_to_line(driver, line):
     editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
     editor.click()
@@ -145,7 +159,7 @@ def go_to_line(driver, line):
 def edit_updates_problems(driver):
     source = os.path.join(ROOT, "tests", "hulls", "mistaken", "kg-point-one-place-right.dat")
     before = checks(driver)
-    hook(driver, "file-input").send_keys(source)
+    open_file(driver, source)
     wait_for_check(driver, before)
     if "[kg-out-of-scale]" not in hook(driver, "problems").text:
         fail("the mistaken KG is not among the problems")
@@ -171,7 +185,7 @@ def crlf_shift_jis_survives_an_edit(driver, downloads):
     with open(source, "rb") as f:
         original = f.read()
     before = checks(driver)
-    hook(driver, "file-input").send_keys(source)
+    open_file(driver, source)
     wait_for_check(driver, before)
     editor = go_to_line(driver, 6)
     before = checks(driver)
@@ -206,7 +220,7 @@ def big_and_binary_files_are_refused(driver, scratch):
         f.write(b"       1.0\n" * (5 * 1024 * 1024 // 11 + 1))
     before = checks(driver)
     for path, words in [(big, "MB"), (os.path.join(ROOT, "docs", "web-page.png"), "NUL")]:
-        hook(driver, "file-input").send_keys(path)
+        open_file(driver, path)
         deadline = time.time() + 10
         message = driver.find_element(By.ID, "message")
         while words not in message.text and time.time() < deadline:
@@ -214,8 +228,242 @@ def big_and_binary_files_are_refused(driver, scratch):
         if words not in message.text:
             fail(f"{os.path.basename(path)}: no clear message ({message.text!r})")
     # The page still answers: a good file is checked at once after them.
-    hook(driver, "file-input").send_keys(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"))
+    open_file(driver, os.path.join(ROOT, "examples", "box-hull", "tervox.dat"))
     wait_for_check(driver, before)
+
+
+def template_bytes():
+    with open(os.path.join(ROOT, "examples", "template", "tervox.dat"), "rb") as f:
+        return f.read()
+
+
+def with_value(data, line, value, end=b"\n"):
+    """The data with `value` right-aligned in columns 1-12 of `line`, its
+    comment columns kept: what a careful hand types in the text."""
+    lines = data.split(end)
+    lines[line - 1] = value.rjust(12) + lines[line - 1][12:]
+    return end.join(lines)
+
+
+def editor_bytes(driver, downloads, name="tervox.dat"):
+    hook(driver, "data-download").click()
+    return downloaded(downloads, name)
+
+
+def paste(driver, selector, text):
+    """A paste as the clipboard gives it, into the element `selector`."""
+    driver.execute_script(
+        "const data = new DataTransfer(); data.setData('text/plain', arguments[1]);"
+        "document.querySelector(arguments[0]).dispatchEvent(new ClipboardEvent('paste',"
+        " {clipboardData: data, bubbles: true, cancelable: true}));", selector, text)
+
+
+def form_box(driver, index):
+    return driver.find_element(By.CSS_SELECTOR, f'#values input[data-index="{index}"]')
+
+
+def a_student_starts_from_nothing(driver, downloads):
+    """The empty editor is checked as it is typed and pasted into; New hull
+    opens the template; Home on a value record goes to column 1; the form
+    writes the columns a careful hand would, a pasted column fills the 23
+    half-breadths, and a form edit keeps a CR LF Shift_JIS file as it was."""
+    driver.execute_script("localStorage.clear()")
+    driver.get(driver.current_url.split("?")[0])
+    wait_for_check(driver, 0)
+    editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
+    editor.click()
+    before = checks(driver)
+    editor.send_keys("Mean draught\n3.5\n")
+    wait_for_check(driver, before)
+    if "line" not in hook(driver, "problems").text and ":" not in hook(driver, "problems").text:
+        fail("text typed into the empty editor gives no problems")
+    if editor_bytes(driver, downloads) != b"Mean draught\n3.5\n":
+        fail("the typed text does not download as tervox.dat")
+    with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
+        box = f.read()
+    editor.send_keys(Keys.CONTROL + "a")
+    before = checks(driver)
+    paste(driver, ".cm-content", box.decode())
+    wait_for_check(driver, before)
+    if editor_bytes(driver, downloads) != box:
+        fail("the box hull pasted into the editor is not the file's bytes")
+    if hook(driver, "report-download").is_enabled() is False:
+        fail("the pasted box hull gives no report")
+
+    # New hull asks first (the editor holds an edit), then opens the template.
+    hook(driver, "new-hull").click()
+    if not hook(driver, "replace").is_displayed():
+        fail("New hull replaced an edited file without asking")
+    before = checks(driver)
+    answer_replace(driver)
+    wait_for_check(driver, before)
+    template = template_bytes()
+    if editor_bytes(driver, downloads) != template:
+        fail("New hull does not open the template")
+    editor = go_to_line(driver, 2)
+    editor.send_keys(Keys.HOME)
+    cursor = hook(driver, "cursor").text
+    if not cursor.startswith("Line 2, column 1:"):
+        fail(f"Home on a value record does not go to column 1: {cursor!r}")
+    editor.send_keys(Keys.END)
+    if "column 1:" in hook(driver, "cursor").text:
+        fail("the cursor's column is not shown as it moves")
+
+    # The form: a value typed there is what a careful hand types in the text.
+    before = checks(driver)
+    form_box(driver, 0).send_keys("3.5" + Keys.TAB)
+    wait_for_check(driver, before)
+    expected = with_value(template, 2, b"3.5")
+    before = checks(driver)
+    form_box(driver, 2).send_keys("2" + Keys.TAB)  # KG: a point added, or it reads 0.000002
+    wait_for_check(driver, before)
+    expected = with_value(expected, 6, b"2.")
+    # A column of 23 half-breadths from a spreadsheet, pasted into station 1.
+    breadths = [f"{0.25 * k:.2f}" for k in range(23)]
+    before = checks(driver)
+    paste(driver, '#values input[data-index="4"]', "\r\n".join(breadths) + "\r\n")
+    wait_for_check(driver, before)
+    for k, value in enumerate(breadths):
+        expected = with_value(expected, 11 + 2 * k, value.encode())
+    if editor_bytes(driver, downloads) != expected:
+        fail("the form's values are not the columns typed right-aligned in the text")
+    shown = form_box(driver, 26).get_attribute("value")
+    if shown != breadths[-1]:
+        fail(f"the form shows station 21 as {shown!r}, not {breadths[-1]!r}")
+
+    source = os.path.join(ROOT, "examples", "naval-architect", "tervox.dat")
+    with open(source, "rb") as f:
+        original = f.read()
+    before = checks(driver)
+    open_file(driver, source)
+    wait_for_check(driver, before)
+    box = form_box(driver, 2)
+    box.clear()
+    before = checks(driver)
+    box.send_keys("3.9" + Keys.TAB)
+    wait_for_check(driver, before)
+    if editor_bytes(driver, downloads) != with_value(original, 6, b"3.9", b"\r\n"):
+        fail("a form edit does not keep the CR LF Shift_JIS file as it was but for the value")
+
+
+def no_edit_is_lost(driver, web_url, downloads):
+    """A reload restores an unsaved edit; choosing an example over an edit
+    asks, keeps the edit when told to, and replaces it when told to."""
+    before = checks(driver)
+    Select(hook(driver, "example")).select_by_value("box-hull")
+    answer_replace(driver)
+    wait_for_check(driver, before)
+    editor = go_to_line(driver, 1)
+    before = checks(driver)
+    editor.send_keys(" edited")
+    wait_for_check(driver, before)
+    if "edited" not in hook(driver, "file-info").text:
+        fail("the page does not say the file was edited")
+    driver.get(web_url)
+    wait_for_check(driver, 0)
+    first_line = editor_bytes(driver, downloads).split(b"\n")[0]
+    if not first_line.endswith(b" edited") or not first_line.startswith(b"BOX-SHAPED HULL"):
+        fail(f"a reload lost the edit: line 1 is {first_line!r}")
+    Select(hook(driver, "example")).select_by_value("wigley")
+    if not hook(driver, "replace").is_displayed():
+        fail("choosing an example over an edit does not ask")
+        return
+    answer_replace(driver, replace=False)
+    if not editor_bytes(driver, downloads).split(b"\n")[0].endswith(b" edited"):
+        fail("keeping the edit lost it")
+    if hook(driver, "example").get_attribute("value") == "wigley":
+        fail("the example list names an example that was not opened")
+    before = checks(driver)
+    Select(hook(driver, "example")).select_by_value("wigley")
+    answer_replace(driver, replace=True)
+    wait_for_check(driver, before)
+    with open(os.path.join(ROOT, "examples", "wigley", "tervox.dat"), "rb") as f:
+        if editor_bytes(driver, downloads) != f.read():
+            fail("replacing the edit did not open the example")
+
+
+def cr_only_lines_are_kept(driver, scratch, downloads):
+    """A file whose lines end in CR alone is shown as its lines, said to be
+    so, and an edit keeps its CR ends."""
+    with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
+        lines = f.read().split(b"\n")
+    path = os.path.join(scratch, "cr-only.dat")
+    with open(path, "wb") as f:
+        f.write(b"\r".join(lines))
+    before = checks(driver)
+    open_file(driver, path)
+    wait_for_check(driver, before)
+    info = hook(driver, "file-info").text
+    if "CR line ends" not in info:
+        fail(f"a CR-only file is not said to have CR line ends: {info!r}")
+    if "one record" not in driver.find_element(By.ID, "encoding-note").text:
+        fail("a CR-only file is not said to be one record to tervox")
+    editor = go_to_line(driver, 3)
+    before = checks(driver)
+    editor.send_keys("!")
+    wait_for_check(driver, before)
+    lines[2] += b"!"
+    if editor_bytes(driver, downloads, "cr-only.dat") != b"\r".join(lines):
+        fail("an edit of a CR-only file did not keep its CR line ends")
+
+
+def fits_a_phone(driver, scratch):
+    """At 390 px the document is no wider than the window, also with a
+    file of long lines open."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+    try:
+        with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
+            lines = f.read().split(b"\n")
+        lines[0] = b"Long caption " * 40
+        path = os.path.join(scratch, "long-lines.dat")
+        with open(path, "wb") as f:
+            f.write(b"\n".join(lines))
+        for language in ["en", "ja"]:
+            Select(driver.find_element(By.ID, "language")).select_by_value(language)
+            before = checks(driver)
+            open_file(driver, path)
+            wait_for_check(driver, before)
+            wide, window = driver.execute_script(
+                "return [document.documentElement.scrollWidth, window.innerWidth]")
+            if wide > window:
+                fail(f"at 390 px ({language}) the page is {wide} px wide")
+        Select(driver.find_element(By.ID, "language")).select_by_value("en")
+    finally:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def works_offline_and_says_why_not_from_a_file(web_dir):
+    """After one visit the page opens and checks with its server stopped;
+    opened from file: it says why it cannot run and the command to serve it."""
+    server = serve(web_dir)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    driver = chromium()
+    try:
+        driver.get(url)
+        wait_for_check(driver, 0)
+        driver.execute_async_script(
+            "const done = arguments[0];"
+            "navigator.serviceWorker.ready.then(() => done(true));")
+        server.shutdown()
+        server.server_close()
+        driver.get(url + "?example=wigley")
+        wait_for_check(driver, 0)
+        if "wigley" not in [o.get_attribute("value") for o in
+                            driver.find_elements(By.CSS_SELECTOR, "#example option")]:
+            fail("offline, the page has no list of examples")
+        if not hook(driver, "report-download").is_enabled():
+            fail("offline, the example's check gives no report")
+
+        driver.get("file://" + os.path.join(web_dir, "index.html"))
+        note = driver.find_element(By.ID, "served-only")
+        deadline = time.time() + 10
+        while not note.is_displayed() and time.time() < deadline:
+            time.sleep(0.02)
+        if "python3 -m http.server" not in note.text or web_dir not in note.text:
+            fail(f"opened from a file, the page does not say how to serve it: {note.text!r}")
+    finally:
+        driver.quit()
 
 
 def page_language(driver):
@@ -245,7 +493,7 @@ def japanese_check_is_the_programs(driver, scratch, downloads):
     folder_input.clear()
     folder_input.send_keys(folder + Keys.TAB)
     before = checks(driver)
-    hook(driver, "file-input").send_keys(os.path.join(folder, label))
+    open_file(driver, os.path.join(folder, label))
     wait_for_check(driver, before)
     hook(driver, "json-download").click()
     page_json = downloaded(downloads, label + ".json")
@@ -312,9 +560,18 @@ def main():
         print("an edit updates the problems; a CR LF Shift_JIS file survives an edit")
         big_and_binary_files_are_refused(driver, scratch)
         print("a 5 MB file and an image get a clear message, and the page goes on")
+        a_student_starts_from_nothing(driver, downloads)
+        print("the empty editor is checked; New hull, Home, the values form and a pasted column")
+        no_edit_is_lost(driver, web_url, downloads)
+        print("a reload restores an edit; replacing an edited file asks")
+        cr_only_lines_are_kept(driver, scratch, downloads)
+        fits_a_phone(driver, scratch)
+        print("CR-only lines are kept; at 390 px the page fits the window")
         switches_and_remembers(driver, web_url)
         follows_the_browsers_language(web_url, scratch, downloads)
         print("the page follows the browser's language, switches, remembers, and checks in Japanese")
+        works_offline_and_says_why_not_from_a_file(WEB)
+        print("the page works with its server stopped; from a file it says how to serve it")
         for message in console_errors(driver):
             fail(f"the browser's console: {message}")
     finally:

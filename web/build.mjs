@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Builds the page into OUT: the script and the worker bundled by esbuild
-// (CodeMirror with them), the cores' module, the HTML and style, the
-// manuals in English and Japanese as HTML (mandoc) and the examples. Nothing is fetched from
-// anywhere at run time. Usage: node web/build.mjs OUT WASM_BUILD_DIR
+// (CodeMirror with them, its licences beside them), the cores' module, the
+// HTML and style, the manuals in English and Japanese as HTML (mandoc) and
+// the examples; a service worker that keeps all of them for use offline
+// and the web app manifest. Nothing is fetched from anywhere at run time.
+// Usage: node web/build.mjs OUT WASM_BUILD_DIR
 import * as esbuild from "esbuild";
 import { execFileSync } from "node:child_process";
-import { cpSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
+import { createHash } from "node:crypto";
+import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, relative, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -68,9 +71,28 @@ const textsModule = {
     },
 };
 
+// boot.js, a plain script before the module, needs only the message for a
+// page opened from a file on disk.
+const servedTexts = {
+    name: "served-texts",
+    setup(build) {
+        build.onResolve({ filter: /^tervox:served-texts$/ }, () => ({
+            path: "served-texts",
+            namespace: "texts",
+        }));
+        build.onLoad({ filter: /.*/, namespace: "texts" }, () => ({
+            contents: `export default ${JSON.stringify({
+                en: texts.en["page.served_only"],
+                ja: texts.ja["page.served_only"],
+            })};`,
+            loader: "js",
+        }));
+    },
+};
+
 rmSync(out, { recursive: true, force: true });
 mkdirSync(join(out, "man", "ja"), { recursive: true });
-await esbuild.build({
+const bundled = await esbuild.build({
     entryPoints: [join(here, "src/main.js"), join(here, "src/worker.js")],
     bundle: true,
     minify: true,
@@ -78,16 +100,53 @@ await esbuild.build({
     target: "es2020",
     outdir: out,
     legalComments: "linked",
+    metafile: true,
     plugins: [textsModule],
 });
-for (const file of ["index.html", "style.css", "favicon.svg"]) {
+await esbuild.build({
+    entryPoints: [join(here, "src/boot.js")],
+    bundle: true,
+    minify: true,
+    format: "iife",
+    target: "es2020",
+    outdir: out,
+    plugins: [servedTexts],
+});
+
+// The licence of every package bundled into the scripts.
+const packages = new Set();
+for (const input of Object.keys(bundled.metafile.inputs)) {
+    const match = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input.split(sep).join("/"));
+    if (match) {
+        packages.add(match[1]);
+    }
+}
+let notices = "The page's scripts bundle these packages, under their licences:\n";
+for (const name of [...packages].sort()) {
+    const folder = join(here, "node_modules", name);
+    const { version } = JSON.parse(readFileSync(join(folder, "package.json"), "utf8"));
+    const licence = ["LICENSE", "LICENSE.md", "LICENSE.txt"]
+        .map((file) => join(folder, file))
+        .find((path) => existsSync(path));
+    if (!licence) {
+        throw new Error(`${name} has no licence file`);
+    }
+    notices += `\n=== ${name} ${version} ===\n\n${readFileSync(licence, "utf8").trim()}\n`;
+}
+writeFileSync(join(out, "third-party-licences.txt"), notices);
+
+for (const file of ["index.html", "style.css", "favicon.svg", "manifest.webmanifest"]) {
     cpSync(join(here, file), join(out, file));
 }
 cpSync(join(wasmBuild, "src/tervox.wasm"), join(out, "tervox.wasm"));
 for (const folder of ["", "ja"]) {
     for (const page of ["tervox", "tervox-check"]) {
         const source = join(wasmBuild, "man", folder, `${page}.1`);
-        const html = execFileSync("mandoc", ["-T", "html", source]);
+        // Each problem's entry gets its id as an anchor: the page links
+        // a problem to its entry.
+        const html = execFileSync("mandoc", ["-T", "html", source])
+            .toString("utf8")
+            .replace(/<dt>(\s*<b>([a-z][a-z0-9]*(?:-[a-z0-9]+)+)<\/b>)/g, '<dt id="$2">$1');
         writeFileSync(join(out, "man", folder, `${page}.html`), html);
     }
 }
@@ -97,4 +156,29 @@ for (const name of examples) {
     cpSync(join(root, "examples", name, "tervox.dat"), join(out, "examples", name, "tervox.dat"));
 }
 writeFileSync(join(out, "examples", "index.json"), JSON.stringify(examples));
+
+// The service worker: every file of the folder, and a version that changes
+// with any of them.
+function filesOf(folder) {
+    return readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>
+        entry.isDirectory()
+            ? filesOf(join(folder, entry.name))
+            : [relative(out, join(folder, entry.name)).split(sep).join("/")],
+    );
+}
+const files = filesOf(out).sort();
+const hash = createHash("sha256");
+for (const file of files) {
+    hash.update(file).update(readFileSync(join(out, file)));
+}
+const [licenceLine, ...worker] = readFileSync(join(here, "src/sw.js"), "utf8").split("\n");
+writeFileSync(
+    join(out, "sw.js"),
+    [
+        licenceLine,
+        `const VERSION = "${hash.digest("hex").slice(0, 16)}";`,
+        `const FILES = ${JSON.stringify(["./", ...files])};`,
+        ...worker,
+    ].join("\n"),
+);
 console.log(out);

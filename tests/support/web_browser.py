@@ -1,27 +1,53 @@
 # SPDX-License-Identifier: MIT
-# The page served from its folder on a free local port, and Debian's
-# Chromium, headless, to open it: for the page's test and its benchmark.
+# The page served from its folder on a local port, compressed as a static
+# host serves it, and Debian's Chromium, headless, to open it: for the
+# page's test, its benchmark and `make serve-web`.
+# As a program: web_browser.py FOLDER PORT serves FOLDER until interrupted.
 import functools
+import gzip
 import http.server
+import os
+import sys
 import threading
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
+COMPRESSED = {".html", ".js", ".css", ".svg", ".json", ".wasm", ".webmanifest", ".txt", ".dat"}
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        """Text and the module gzipped when the browser takes gzip."""
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split("?")[0].endswith("/"):
+                super().do_GET()  # the folder's address with its slash
+                return
+            path = os.path.join(path, "index.html")
+        if ("gzip" not in self.headers.get("Accept-Encoding", "")
+                or os.path.splitext(path)[1] not in COMPRESSED or not os.path.isfile(path)):
+            super().do_GET()
+            return
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), 6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        self.wfile.write(body)
 
-def serve(directory):
+
+def serve(directory, port=0):
     """Serves `directory` until shutdown(); the address is server_address."""
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
+        ("127.0.0.1", port), functools.partial(QuietHandler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -30,6 +56,10 @@ def chromium(downloads=None, language=None):
     """Headless Chromium without its background connections (the machine's
     network is closed); downloads, when given, land in that folder; the
     browser's language, when given, is that one ("ja")."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.options import Options
+    from selenium.webdriver.chrome.service import Service
+
     options = Options()
     if language:
         options.add_argument(f"--lang={language}")
@@ -45,3 +75,11 @@ def chromium(downloads=None, language=None):
         driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                {"behavior": "allow", "downloadPath": downloads})
     return driver
+
+
+if __name__ == "__main__":
+    served = serve(os.path.abspath(sys.argv[1]), int(sys.argv[2]))
+    try:
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        served.shutdown()

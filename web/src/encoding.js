@@ -8,7 +8,8 @@
 const NEWLINE = 0x0a;
 const RETURN = 0x0d;
 
-// The encoding and line end of a file's bytes.
+// The encoding and line end of a file's bytes. A file with carriage returns
+// and no line feed has CR-only line ends: shown as its lines, kept so.
 export function describe(bytes) {
     let utf8 = true;
     try {
@@ -18,6 +19,7 @@ export function describe(bytes) {
     }
     let crlf = 0;
     let lf = 0;
+    let cr = 0;
     for (let i = 0; i < bytes.length; ++i) {
         if (bytes[i] === NEWLINE) {
             if (i > 0 && bytes[i - 1] === RETURN) {
@@ -25,20 +27,26 @@ export function describe(bytes) {
             } else {
                 ++lf;
             }
+        } else if (bytes[i] === RETURN && bytes[i + 1] !== NEWLINE) {
+            ++cr;
         }
     }
-    return { encoding: utf8 ? "utf-8" : "shift_jis", lineEnd: crlf > lf ? "\r\n" : "\n" };
+    const lineEnd = crlf + lf === 0 && cr > 0 ? "\r" : crlf > lf ? "\r\n" : "\n";
+    return { encoding: utf8 ? "utf-8" : "shift_jis", lineEnd };
 }
 
 // The file's lines: each line's text and its bytes (without the line end).
-export function splitLines(bytes, encoding) {
+// Lines end at LF (a CR before it belongs to the line end), or at CR alone
+// in a file whose line end is CR.
+export function splitLines(bytes, encoding, lineEnd = "\n") {
     const decoder = new TextDecoder(encoding);
+    const separator = lineEnd === "\r" ? RETURN : NEWLINE;
     const lines = [];
     let start = 0;
     for (let i = 0; i <= bytes.length; ++i) {
-        if (i === bytes.length || bytes[i] === NEWLINE) {
+        if (i === bytes.length || bytes[i] === separator) {
             let end = i;
-            if (i < bytes.length && end > start && bytes[end - 1] === RETURN) {
+            if (separator === NEWLINE && i < bytes.length && end > start && bytes[end - 1] === RETURN) {
                 --end;
             }
             const raw = bytes.subarray(start, end);
@@ -47,6 +55,47 @@ export function splitLines(bytes, encoding) {
         }
     }
     return lines;
+}
+
+// The records that hold the 50 values (counted from 1): the particulars on
+// 2, 4, 6, 8, the half-breadths on 11, 13, ..., 55, the multipliers on 58,
+// 60, ..., 102.
+export const VALUE_RECORDS = new Set([
+    2, 4, 6, 8,
+    ...Array.from({ length: 23 }, (_, k) => 11 + 2 * k),
+    ...Array.from({ length: 23 }, (_, k) => 58 + 2 * k),
+]);
+
+// The bytes a text takes in the encoding: in Shift_JIS one for ASCII and
+// the half-width katakana, two for every other character.
+export function byteLength(text, encoding) {
+    if (encoding === "utf-8") {
+        return new TextEncoder().encode(text).length;
+    }
+    let size = 0;
+    for (const character of text) {
+        const code = character.codePointAt(0);
+        size += code < 0x80 || (code >= 0xff61 && code <= 0xff9f) ? 1 : 2;
+    }
+    return size;
+}
+
+// A value typed in the form as columns 1-12 of its record: right-aligned,
+// with a decimal point (a number without one would be read in millionths),
+// put before an exponent when there is one. {text} or {error} (a key).
+export function valueField(typed) {
+    let text = typed.trim();
+    if (!/^[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?$/.test(text)) {
+        return { error: "not_a_number" };
+    }
+    if (!text.includes(".")) {
+        const exponent = text.search(/[eEdD]/);
+        text = exponent < 0 ? `${text}.` : `${text.slice(0, exponent)}.${text.slice(exponent)}`;
+    }
+    if (text.length > 12) {
+        return { error: "too_long" };
+    }
+    return { text: text.padStart(12) };
 }
 
 let shiftJisCodes = null;

@@ -1,31 +1,59 @@
 // SPDX-License-Identifier: MIT
 // The tervox page: a data file in an editor with its problems where they
-// are, the values as tervox will use them, the results, the run's
+// are, the values as a form beside the text, the results, the run's
 // prediction, the waterplane and the report, all from the same cores as
-// the programs, running in a worker. Nothing leaves the browser.
+// the programs, running in a worker. Nothing leaves the browser. The page
+// starts with an empty file, checked as it is typed; an edit is kept in the
+// browser's storage until it is downloaded or replaced.
 import { EditorView, basicSetup } from "codemirror";
-import { EditorState } from "@codemirror/state";
+import { EditorState, Prec, Text } from "@codemirror/state";
+import { keymap } from "@codemirror/view";
 import { linter, lintGutter, forceLinting, setDiagnostics } from "@codemirror/lint";
-import { describe, splitLines, encodeLines } from "./encoding.js";
+import {
+    describe,
+    splitLines,
+    encodeLines,
+    byteLength,
+    valueField,
+    VALUE_RECORDS,
+} from "./encoding.js";
 import texts from "tervox:texts";
 
 const LARGEST_FILE = 4 * 1024 * 1024; // data files are a few KB
+const LARGEST_DRAFT = 1024 * 1024; // an edit larger than this is not stored
 const FOLDER_KEY = "tervox.folder.";
 const LANGUAGE_KEY = "tervox.language";
+const DRAFT_KEY = "tervox.draft";
+const NEW_FILE_NAME = "tervox.dat";
 const SEVERITY = { error: "error", warning: "warning", note: "info" };
+const RESULTS = [
+    ["waterplane_area", "m²"],
+    ["kb", "m"],
+    ["bm", "m"],
+    ["gm", "m"],
+];
+// The report's Japanese captions, glossed on the English page.
+const GLOSSED = ["draught", "displacement", "kg", "spacing", "station", "half_breadth", "waterplane_area", "kb", "bm", "gm"];
+// Of the 50 values in file order: the particulars, then the half-breadths.
+const FIRST_HALF_BREADTH = 4;
+const STATIONS = 23;
 const utf8 = new TextDecoder("utf-8");
 
 const $ = (name) => document.querySelector(`[data-test="${name}"]`);
 const byId = (id) => document.getElementById(id);
 
-// The file as opened: its bytes, name, encoding and line end, and whether
-// the editor's text still is those bytes.
+// The file as opened: its bytes, name, encoding and line end, its text as
+// opened, and whether the editor's text still is that text.
 let file = null;
+let openedText = Text.empty;
 let edited = false;
 let lastReport = null;
 let lastJson = null;
 let lastPicture = null;
 let complete = false;
+let lastChecked = null;
+let scrollToFirstProblem = false;
+let lastSummary = "";
 
 // --- Language ---------------------------------------------------------------
 
@@ -66,12 +94,20 @@ function applyLanguage() {
     for (const node of document.querySelectorAll("[data-alt]")) {
         node.setAttribute("alt", t(node.dataset.alt));
     }
+    for (const node of document.querySelectorAll("[data-content]")) {
+        node.setAttribute("content", t(node.dataset.content));
+    }
     for (const link of document.querySelectorAll("[data-manual]")) {
-        const folder = language === "ja" ? "man/ja/" : "man/";
-        link.setAttribute("href", `${folder}${link.dataset.manual}.html`);
+        link.setAttribute("href", manualPage(link.dataset.manual));
     }
     view.contentDOM.setAttribute("aria-label", t("page.editor"));
+    showGlossary();
     showFileInfo();
+    showCursor();
+}
+
+function manualPage(name) {
+    return `${language === "ja" ? "man/ja/" : "man/"}${name}.html`;
 }
 
 const worker = new Worker("worker.js");
@@ -119,33 +155,63 @@ function restoreFolder() {
 
 // --- The editor ---------------------------------------------------------------
 
+function editorLines(doc = view.state.doc) {
+    const lines = [];
+    for (const line of doc.iterLines()) {
+        lines.push(line);
+    }
+    return lines;
+}
+
 // The bytes the editor holds: the file's own while unedited, else its text
 // encoded back as the file was.
 function currentBytes() {
     if (!edited) {
         return { bytes: file.bytes, missing: [] };
     }
-    const texts = [];
-    for (const line of view.state.doc.iterLines()) {
-        texts.push(line);
-    }
-    return encodeLines(texts, file.lines, file.encoding, file.lineEnd);
+    return encodeLines(editorLines(), file.lines, file.encoding, file.lineEnd);
 }
 
+// The editor's position of a problem's line and column. Columns count the
+// file's bytes. In a file whose lines end in CR alone, tervox sees one
+// record: its columns run on through the lines the editor shows.
 function positionOf(doc, line, column) {
     if (!line) {
         return 0;
     }
+    if (file.lineEnd === "\r" && line === 1) {
+        let left = Math.max(column - 1, 0);
+        for (let number = 1; number <= doc.lines; ++number) {
+            const at = doc.line(number);
+            const size = byteLength(at.text, file.encoding);
+            if (left <= size || number === doc.lines) {
+                return at.from + characterAt(at.text, Math.min(left, size));
+            }
+            left -= size + 1;
+        }
+    }
     const at = doc.line(Math.min(line, doc.lines));
-    return at.from + Math.min(Math.max(column - 1, 0), at.length);
+    return at.from + characterAt(at.text, Math.max(column - 1, 0));
+}
+
+// The index of the character that starts at a byte offset of a line.
+function characterAt(text, bytes) {
+    let used = 0;
+    let index = 0;
+    for (const character of text) {
+        if (used >= bytes) {
+            break;
+        }
+        used += byteLength(character, file.encoding);
+        index += character.length;
+    }
+    return index;
 }
 
 async function lint(editorView) {
-    if (!file) {
-        return [];
-    }
     const { bytes, missing } = currentBytes();
     showEncodingTrouble(missing);
+    showFileInfo(bytes.length);
     const result = await checkBytes(bytes);
     if (result.failure) {
         byId("message").textContent = t("page.check_failed", { reason: result.failure });
@@ -153,7 +219,7 @@ async function lint(editorView) {
     }
     const checked = show(result);
     const doc = editorView.state.doc;
-    return checked.problems.map((problem) => {
+    const diagnostics = checked.problems.map((problem) => {
         const from = positionOf(doc, problem.line, problem.column);
         return {
             from,
@@ -163,6 +229,15 @@ async function lint(editorView) {
             message: problem.hint ? `${problem.message}\n${problem.hint}` : problem.message,
         };
     });
+    if (scrollToFirstProblem) {
+        scrollToFirstProblem = false;
+        const first = checked.problems.find((problem) => problem.line);
+        if (first) {
+            const at = positionOf(doc, first.line, first.column);
+            editorView.dispatch({ effects: EditorView.scrollIntoView(at, { y: "center" }) });
+        }
+    }
+    return diagnostics;
 }
 
 // Checks the file again as it stands, after the platform, folder or
@@ -174,51 +249,236 @@ async function recheck() {
     }
 }
 
+// Home on a value record goes to column 1, where its number begins, not to
+// the first character after the leading blanks.
+function valueRecordHome(extend) {
+    return (editorView) => {
+        const head = editorView.state.selection.main.head;
+        const line = editorView.state.doc.lineAt(head);
+        if (file.lineEnd === "\r" || !VALUE_RECORDS.has(line.number)) {
+            return false;
+        }
+        const anchor = extend ? editorView.state.selection.main.anchor : line.from;
+        editorView.dispatch({ selection: { anchor, head: line.from }, scrollIntoView: true });
+        return true;
+    };
+}
+
+let draftTimer = 0;
 const view = new EditorView({
     parent: byId("editor"),
     state: EditorState.create({ doc: "" }),
 });
 
-function load(name, bytes) {
+function editorState(doc) {
+    return EditorState.create({
+        doc,
+        extensions: [
+            Prec.highest(
+                keymap.of([
+                    { key: "Home", run: valueRecordHome(false), shift: valueRecordHome(true) },
+                ]),
+            ),
+            basicSetup,
+            lintGutter(),
+            linter(lint, { delay: 150 }),
+            EditorView.updateListener.of((update) => {
+                if (update.docChanged) {
+                    edited = !update.state.doc.eq(openedText);
+                    showFileInfo();
+                    clearTimeout(draftTimer);
+                    draftTimer = setTimeout(saveDraft, 300);
+                }
+                if (update.selectionSet || update.docChanged) {
+                    showCursor();
+                }
+            }),
+            EditorView.contentAttributes.of({ "aria-label": t("page.editor") }),
+        ],
+    });
+}
+
+// Puts a file into the editor and checks it; `text`, when given, is an
+// edit of it to show instead (a restored draft).
+function load(name, bytes, text) {
     const kind = describe(bytes);
-    const lines = splitLines(bytes, kind.encoding);
+    const lines = splitLines(bytes, kind.encoding, kind.lineEnd);
     file = { name, bytes, lines, ...kind };
+    openedText = Text.of(lines.map((line) => line.text));
     edited = false;
+    scrollToFirstProblem = true;
+    view.setState(editorState(openedText));
+    if (text !== undefined && text !== openedText.toString()) {
+        view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+    }
+    if (!edited) {
+        localStorage.removeItem(DRAFT_KEY);
+    }
+    byId("message").textContent = "";
     showFileInfo();
-    view.setState(
-        EditorState.create({
-            doc: lines.map((line) => line.text).join("\n"),
-            extensions: [
-                basicSetup,
-                lintGutter(),
-                linter(lint, { delay: 150 }),
-                EditorView.updateListener.of((update) => {
-                    if (update.docChanged) {
-                        edited = true;
-                    }
-                }),
-                EditorView.contentAttributes.of({ "aria-label": t("page.editor") }),
-            ],
-        }),
-    );
+    showCursor();
+    showLineEndNote();
     forceLinting(view);
 }
 
-async function open(name, blob) {
-    byId("message").textContent = "";
-    if (blob.size > LARGEST_FILE) {
-        byId("message").textContent = t("page.too_large", {
-            name,
-            size: (blob.size / 1048576).toFixed(1),
-        });
+// --- No edit lost -------------------------------------------------------------
+
+function toBase64(bytes) {
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+        binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+}
+function fromBase64(text) {
+    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+}
+
+// The edit, with the file it was made in, kept in the browser's storage;
+// an unedited file leaves nothing there.
+function saveDraft() {
+    try {
+        if (!edited) {
+            localStorage.removeItem(DRAFT_KEY);
+            return;
+        }
+        const text = view.state.doc.toString();
+        if (text.length + file.bytes.length > LARGEST_DRAFT) {
+            return;
+        }
+        localStorage.setItem(
+            DRAFT_KEY,
+            JSON.stringify({ name: file.name, bytes: toBase64(file.bytes), text }),
+        );
+    } catch {
+        // storage full or refused: the edit stays in the editor only
+    }
+}
+
+function restoreDraft() {
+    try {
+        const draft = JSON.parse(localStorage.getItem(DRAFT_KEY));
+        if (!draft || typeof draft.text !== "string") {
+            return false;
+        }
+        load(draft.name, fromBase64(draft.bytes), draft.text);
+        byId("message").textContent = t("page.restored", { name: draft.name });
+        return true;
+    } catch {
+        localStorage.removeItem(DRAFT_KEY);
+        return false;
+    }
+}
+
+// Replacing an edited file asks first: `replace` runs once the person
+// agrees, `keep` when they keep their edit.
+function replaceEdited(what, replace, keep = () => {}) {
+    if (!file || !edited) {
+        replace();
         return;
     }
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    if (bytes.subarray(0, 65536).includes(0)) {
-        byId("message").textContent = t("page.not_text", { name });
+    const box = byId("replace");
+    byId("replace-question").textContent = t("page.replace_question", { name: file.name, what });
+    box.hidden = false;
+    const answer = (yes) => () => {
+        box.hidden = true;
+        $("replace-yes").onclick = null;
+        $("replace-no").onclick = null;
+        (yes ? replace : keep)();
+    };
+    $("replace-yes").onclick = answer(true);
+    $("replace-no").onclick = answer(false);
+    $("replace-no").focus();
+}
+
+// --- What the editor shows around it ---------------------------------------------
+
+function encodingName() {
+    return file.encoding === "utf-8" ? "UTF-8" : "Shift_JIS";
+}
+
+function lineEndName() {
+    return { "\r\n": "CR LF", "\r": "CR", "\n": "LF" }[file.lineEnd];
+}
+
+let shownBytes = 0;
+function showFileInfo(bytes) {
+    if (!file) {
         return;
     }
-    load(name, bytes);
+    if (bytes !== undefined) {
+        shownBytes = bytes;
+    } else if (!edited) {
+        shownBytes = file.bytes.length;
+    }
+    byId("file-name").textContent =
+        t("page.file_info", {
+            name: file.name,
+            bytes: shownBytes,
+            encoding: encodingName(),
+            line_end: lineEndName(),
+        }) + (edited ? ` ${t("page.edited")}` : "");
+    byId("file-name").classList.toggle("edited", edited);
+}
+
+function showLineEndNote() {
+    const note = byId("line-end-note") ?? byId("encoding-note");
+    if (file.lineEnd === "\r") {
+        note.dataset.lineEnd = t("page.cr_only");
+    } else {
+        delete note.dataset.lineEnd;
+    }
+}
+
+function showCursor() {
+    if (!file) {
+        return;
+    }
+    const head = view.state.selection.main.head;
+    const line = view.state.doc.lineAt(head);
+    const column = byteLength(line.text.slice(0, head - line.from), file.encoding) + 1;
+    const value = file.lineEnd !== "\r" && VALUE_RECORDS.has(line.number);
+    byId("cursor").textContent = t(
+        value ? (column <= 12 ? "page.cursor_value" : "page.cursor_comment") : "page.cursor",
+        { line: line.number, column },
+    );
+}
+
+function showEncodingTrouble(missing) {
+    const note = byId("encoding-note");
+    const parts = [];
+    if (note.dataset.lineEnd) {
+        parts.push(note.dataset.lineEnd);
+    }
+    if (missing.length > 0) {
+        const listed = missing
+            .slice(0, 5)
+            .map((m) => t("page.unwritable_item", { line: m.line, character: m.character }))
+            .join(", ");
+        parts.push(
+            t("page.unwritable", { count: missing.length, encoding: encodingName(), list: listed }),
+        );
+    }
+    const text = parts.join(" ");
+    if (note.textContent !== text) {
+        note.textContent = text;
+    }
+}
+
+function showGlossary() {
+    const list = byId("glossary");
+    list.replaceChildren();
+    list.hidden = language === "ja";
+    if (list.hidden) {
+        return;
+    }
+    list.append(element("p", t("page.glossary")));
+    for (const key of GLOSSED) {
+        list.append(
+            element("dt", texts.ja[`page.gloss_${key}`], { lang: "ja" }),
+            element("dd", t(`page.gloss_${key}`)),
+        );
+    }
 }
 
 // --- What a check shows -------------------------------------------------------
@@ -234,53 +494,17 @@ function element(tag, text, attributes = {}) {
     return node;
 }
 
-function encodingName() {
-    return file.encoding === "utf-8" ? "UTF-8" : "Shift_JIS";
-}
-
-function showFileInfo() {
-    byId("file-name").textContent = file
-        ? t("page.file_info", {
-              name: file.name,
-              bytes: file.bytes.length,
-              encoding: encodingName(),
-              line_end: file.lineEnd === "\r\n" ? "CR LF" : "LF",
-          })
-        : "";
-}
-
-function showEncodingTrouble(missing) {
-    const note = byId("encoding-note");
-    if (missing.length === 0) {
-        note.textContent = "";
-        return;
-    }
-    const listed = missing
-        .slice(0, 5)
-        .map((m) => t("page.unwritable_item", { line: m.line, character: m.character }))
-        .join(", ");
-    note.textContent = t("page.unwritable", {
-        count: missing.length,
-        encoding: encodingName(),
-        list: listed,
-    });
-}
-
-// Shows a check's views; returns the file's part of its JSON.
-function show(result) {
-    const document_ = JSON.parse(utf8.decode(result.json));
-    const checked = document_.files[0];
-
+function showProblems(checked) {
     const problems = $("problems");
     problems.replaceChildren();
     for (const problem of checked.problems) {
         const place = problem.line ? `${problem.line}:${problem.column}` : t("page.whole_file");
         const button = element("button", "", { type: "button", class: problem.severity });
-        button.append(
-            element("span", place, { class: "place" }),
-            element("span", ` ${problem.severity}: ${problem.message} `),
-            element("code", `[${problem.id}]`),
-        );
+        button.append(element("span", place, { class: "place" }));
+        if (language === "ja") {
+            button.append(element("span", t(`page.severity_${problem.severity}`), { class: "severity" }));
+        }
+        button.append(element("span", ` ${problem.severity}: ${problem.message} `));
         if (problem.hint) {
             button.append(element("span", problem.hint, { class: "hint" }));
         }
@@ -290,46 +514,185 @@ function show(result) {
             view.focus();
         });
         const entry = element("li");
-        entry.append(button);
+        const manual = element("a", `[${problem.id}]`, {
+            href: `${manualPage("tervox-check")}#${problem.id}`,
+            class: "problem-id",
+        });
+        entry.append(button, manual);
         problems.append(entry);
     }
     if (checked.problems.length === 0) {
         problems.append(element("li", t("page.no_problem")));
     }
-
-    const values = byId("values");
-    values.replaceChildren();
-    for (const value of checked.values) {
-        const row = element("tr");
-        row.append(
-            element("td", String(value.line)),
-            element("td", value.name),
-            element("td", value.written, { class: "written" }),
-            element("td", value.readable ? value.shown : t("text.unreadable")),
-        );
-        values.append(row);
+    // Announced once per change: the summary is rewritten only when it
+    // says something new.
+    const count = (severity) => checked.problems.filter((p) => p.severity === severity).length;
+    const summary = t("page.summary", {
+        errors: count("error"),
+        warnings: count("warning"),
+        notes: count("note"),
+    });
+    if (summary !== lastSummary) {
+        lastSummary = summary;
+        byId("summary").textContent = summary;
     }
+}
 
+// The values as a form: one row a value, its box holding columns 1-12 of
+// its record; a box being typed in is left as the person has it.
+function showValues(checked) {
+    const values = byId("values");
+    const faulty = new Set(checked.problems.map((problem) => problem.line));
+    if (values.rows.length !== checked.values.length) {
+        values.replaceChildren();
+        checked.values.forEach((_, index) => {
+            const row = element("tr");
+            const input = element("input", undefined, {
+                type: "text",
+                inputmode: "decimal",
+                spellcheck: "false",
+                autocomplete: "off",
+                size: "12",
+                maxlength: "40",
+                "data-index": String(index),
+            });
+            input.addEventListener("change", () => writeValues(index, [input.value]));
+            if (index >= FIRST_HALF_BREADTH && index < FIRST_HALF_BREADTH + STATIONS) {
+                input.addEventListener("paste", (event) => pasteColumn(event, index));
+            }
+            const cell = element("td", undefined, { class: "written" });
+            cell.append(input);
+            row.append(element("td"), element("th", undefined, { scope: "row" }), cell, element("td"));
+            values.append(row);
+        });
+    }
+    checked.values.forEach((value, index) => {
+        const row = values.rows[index];
+        row.cells[0].textContent = String(value.line);
+        row.cells[1].textContent = value.name;
+        row.cells[3].textContent = value.readable ? value.shown : t("text.unreadable");
+        const input = row.cells[2].firstChild;
+        input.setAttribute("aria-label", `${value.name} (${t("text.heading_columns")})`);
+        if (document.activeElement !== input) {
+            input.value = (value.written ?? "").trim();
+        }
+        const bad = faulty.has(value.line);
+        row.classList.toggle("faulty", bad);
+        input.setAttribute("aria-invalid", String(bad));
+    });
+}
+
+// Writes typed values into their records, starting at the value `first`
+// in file order: each right-aligned in columns 1-12 with a decimal point,
+// the record's comment columns and the file's line ends kept.
+function writeValues(first, typed) {
+    const fields = [];
+    for (const [k, text] of typed.entries()) {
+        const field = valueField(text);
+        if (field.error) {
+            byId("message").textContent = t(`page.form_${field.error}`, { text: text.trim() });
+            return false;
+        }
+        fields.push({ index: first + k, field: field.text });
+    }
+    const lines = fields.map(({ index }) => lastChecked.values[index].line);
+    const needed = Math.max(...lines);
+    if (view.state.doc.lines < needed) {
+        view.dispatch({
+            changes: { from: view.state.doc.length, insert: "\n".repeat(needed - view.state.doc.lines) },
+        });
+    }
+    const doc = view.state.doc;
+    const changes = [];
+    for (const [k, { field }] of fields.entries()) {
+        const line = doc.line(lines[k]);
+        // The comment: what stands from column 13 on.
+        let used = 0;
+        let split = 0;
+        for (const character of line.text) {
+            if (used >= 12) {
+                break;
+            }
+            used += byteLength(character, file.encoding);
+            split += character.length;
+        }
+        if (used > 12) {
+            byId("message").textContent = t("page.form_straddle", { line: lines[k] });
+            return false;
+        }
+        changes.push({ from: line.from, to: line.from + split, insert: field });
+    }
+    byId("message").textContent = "";
+    view.dispatch({ changes });
+    return true;
+}
+
+// A column of numbers pasted from a spreadsheet (one a line, or a row
+// separated by tabs) into a half-breadth fills the stations from there on.
+function pasteColumn(event, index) {
+    const pasted = event.clipboardData?.getData("text/plain") ?? "";
+    const numbers = pasted.split(/[\t\r\n]+/).map((n) => n.trim()).filter((n) => n !== "");
+    if (numbers.length < 2) {
+        return;
+    }
+    event.preventDefault();
+    const room = FIRST_HALF_BREADTH + STATIONS - index;
+    if (numbers.length > room) {
+        byId("message").textContent = t("page.form_too_many", { count: numbers.length, room });
+        return;
+    }
+    event.target.blur();
+    writeValues(index, numbers);
+}
+
+function showResults(checked) {
     const results = $("results");
     results.replaceChildren();
-    for (const key of ["waterplane_area", "kb", "bm", "gm"]) {
+    for (const [key, unit] of RESULTS) {
         const row = element("tr");
         const shown = checked.results ? checked.results[key].report : "";
-        row.append(element("th", t(`result.${key}`)), element("td", shown));
+        const value = element("td", shown, { class: "number" });
+        row.append(
+            element("th", t(`result.${key}`), { scope: "row" }),
+            value,
+            element("td", unit),
+            element("td", t(`page.about_${key}`), { class: "about" }),
+        );
         results.append(row);
     }
+}
 
-    const prediction = checked.prediction;
-    $("prediction").textContent =
-        t("text.run_in_assumed", { folder: checked.folder, summary: prediction.summary }) +
-        (prediction.standard_error ? `\n${prediction.standard_error.trimEnd()}` : "");
-
+function showPicture(result) {
     const picture = byId("picture");
     if (picture.dataset.url) {
         URL.revokeObjectURL(picture.dataset.url);
     }
     picture.dataset.url = URL.createObjectURL(new Blob([result.picture], { type: "image/svg+xml" }));
+    // The picture's own size, so that the box keeps its shape as it loads.
+    const size = /<svg[^>]* width="([\d.]+)" height="([\d.]+)"/.exec(utf8.decode(result.picture.subarray(0, 400)));
+    if (size) {
+        picture.setAttribute("width", size[1]);
+        picture.setAttribute("height", size[2]);
+    }
     picture.src = picture.dataset.url;
+    picture.hidden = false;
+    byId("no-picture").hidden = true;
+}
+
+// Shows a check's views; returns the file's part of its JSON.
+function show(result) {
+    const document_ = JSON.parse(utf8.decode(result.json));
+    const checked = document_.files[0];
+    lastChecked = checked;
+    showProblems(checked);
+    showValues(checked);
+    showResults(checked);
+
+    const prediction = checked.prediction;
+    $("prediction").textContent =
+        t("text.run_in_assumed", { folder: checked.folder, summary: prediction.summary }) +
+        (prediction.standard_error ? `\n${prediction.standard_error.trimEnd()}` : "");
+    showPicture(result);
 
     lastReport = result.report;
     lastJson = result.json;
@@ -366,30 +729,104 @@ function download(name, bytes) {
     setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
+// A file of one's own: refused at once when it cannot be a data file.
+async function openBlob(name, blob) {
+    byId("message").textContent = "";
+    if (blob.size > LARGEST_FILE) {
+        byId("message").textContent = t("page.too_large", {
+            name,
+            size: (blob.size / 1048576).toFixed(1),
+        });
+        return false;
+    }
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    if (bytes.subarray(0, 65536).includes(0)) {
+        byId("message").textContent = t("page.not_text", { name });
+        return false;
+    }
+    load(name, bytes);
+    return true;
+}
+
+function openOwn(chosen) {
+    replaceEdited(chosen.name, () => {
+        byId("example").value = "";
+        openBlob(chosen.name, chosen);
+    });
+}
+
 $("file-input").addEventListener("change", (event) => {
     const chosen = event.target.files[0];
+    event.target.value = "";
     if (chosen) {
-        open(chosen.name, chosen);
+        openOwn(chosen);
     }
 });
+// A file dropped anywhere, the editor too, is opened as a file (the
+// editor would insert its text); dropped text is the editor's own.
 document.addEventListener("dragover", (event) => event.preventDefault());
-document.addEventListener("drop", (event) => {
-    event.preventDefault();
-    const dropped = event.dataTransfer.files[0];
-    if (dropped) {
-        open(dropped.name, dropped);
+document.addEventListener(
+    "drop",
+    (event) => {
+        const dropped = event.dataTransfer?.files[0];
+        if (dropped) {
+            event.preventDefault();
+            event.stopPropagation();
+            openOwn(dropped);
+        }
+    },
+    true,
+);
+
+// One of the page's own files (an example, the template), named as tervox
+// reads it; a failed fetch says so.
+async function fetchFile(path) {
+    try {
+        const response = await fetch(path);
+        if (response.ok) {
+            return await response.blob();
+        }
+        byId("message").textContent = t("page.fetch_failed", { path, reason: response.status });
+    } catch (error) {
+        byId("message").textContent = t("page.fetch_failed", { path, reason: String(error) });
     }
-});
+    return null;
+}
+
 async function openExample(name) {
-    const response = await fetch(`examples/${encodeURIComponent(name)}/tervox.dat`);
-    if (response.ok) {
-        open("tervox.dat", await response.blob());
+    const blob = await fetchFile(`examples/${encodeURIComponent(name)}/tervox.dat`);
+    if (blob) {
+        openBlob(NEW_FILE_NAME, blob);
     }
 }
+
+let shownExample = "";
 byId("example").addEventListener("change", (event) => {
-    if (event.target.value) {
-        openExample(event.target.value);
+    const name = event.target.value;
+    if (!name) {
+        return;
     }
+    replaceEdited(
+        name,
+        () => {
+            shownExample = name;
+            openExample(name);
+        },
+        () => {
+            event.target.value = shownExample;
+        },
+    );
+});
+$("new-hull").addEventListener("click", () => {
+    replaceEdited(t("page.new_hull_what"), async () => {
+        byId("example").value = "";
+        shownExample = "";
+        const blob = await fetchFile("examples/template/tervox.dat");
+        if (blob) {
+            await openBlob(NEW_FILE_NAME, blob);
+            view.focus();
+        }
+    });
 });
 $("report-download").addEventListener("click", () => {
     if (lastReport && complete) {
@@ -407,9 +844,6 @@ $("picture-download").addEventListener("click", () => {
     }
 });
 $("data-download").addEventListener("click", () => {
-    if (!file) {
-        return;
-    }
     const { bytes, missing } = currentBytes();
     if (missing.length > 0) {
         showEncodingTrouble(missing);
@@ -433,15 +867,23 @@ byId("language").addEventListener("change", () => {
     applyLanguage();
     recheck();
 });
+// A crash or a closed tab loses no edit: the draft is written at once.
+addEventListener("pagehide", saveDraft);
 
 applyLanguage();
 byId("platform").value = localStorage.getItem("tervox.platform") ?? defaultPlatform();
 restoreFolder();
-// index.html?example=NAME opens that example at once, while the list of
-// examples comes.
+// An unsaved edit comes back first; else index.html?example=NAME opens that
+// example at once, while the list of examples comes; else the page starts
+// with an empty file, checked as it is typed or pasted.
 const asked = new URLSearchParams(location.search).get("example");
-if (asked) {
-    openExample(asked);
+if (!restoreDraft()) {
+    if (asked) {
+        shownExample = asked;
+        openExample(asked);
+    } else {
+        load(NEW_FILE_NAME, new Uint8Array());
+    }
 }
 fetch("examples/index.json")
     .then((response) => response.json())
@@ -449,7 +891,14 @@ fetch("examples/index.json")
         for (const name of names) {
             byId("example").append(element("option", name, { value: name }));
         }
-        if (names.includes(asked)) {
-            byId("example").value = asked;
-        }
+        byId("example").value = names.includes(shownExample) ? shownExample : "";
+    })
+    .catch((error) => {
+        byId("message").textContent = t("page.fetch_failed", {
+            path: "examples/index.json",
+            reason: String(error),
+        });
     });
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+}

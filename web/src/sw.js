@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The page's files kept in the browser at the first visit, so that it opens
+// and checks with no server, and at once on every later visit. A new build
+// (another VERSION) fetches them all anew and drops the old ones.
+const CACHE = `tervox-${VERSION}`;
+
+self.addEventListener("install", (event) => {
+    event.waitUntil(
+        caches
+            .open(CACHE)
+            .then((cache) => cache.addAll(FILES))
+            .then(() => self.skipWaiting()),
+    );
+});
+
+self.addEventListener("activate", (event) => {
+    event.waitUntil(
+        caches
+            .keys()
+            .then((names) =>
+                Promise.all(
+                    names
+                        .filter((name) => name.startsWith("tervox-") && name !== CACHE)
+                        .map((name) => caches.delete(name)),
+                ),
+            )
+            .then(() => self.clients.claim()),
+    );
+});
+
+// The page's own files from the cache (index.html?example=NAME is
+// index.html); anything else from the network.
+self.addEventListener("fetch", (event) => {
+    if (event.request.method !== "GET") {
+        return;
+    }
+    event.respondWith(
+        caches
+            .open(CACHE)
+            .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+            .then((kept) => kept ?? fetch(event.request)),
+    );
+});
