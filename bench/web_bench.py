@@ -28,9 +28,9 @@ from web_browser import chromium, serve  # noqa: E402
 
 WEB = os.path.abspath(sys.argv[1])
 MODULES = os.path.join(ROOT, "web", "node_modules")
-# What a first view loads; the service worker fetches the rest (manuals,
-# examples) afterwards.
-PAGE = ["index.html", "boot.js", "main.js", "style.css", "worker.js", "tervox.wasm",
+# What a first view loads (the style is inside the HTML); the service worker
+# fetches the rest (manuals, examples) afterwards.
+PAGE = ["index.html", "boot.js", "main.js", "worker.js", "tervox.wasm",
         "manifest.webmanifest", "favicon.svg", "sw.js"]
 
 
@@ -137,6 +137,13 @@ def lighthouse(origin):
             print(f"Lighthouse {preset}, {page}: performance {scores['performance']}, "
                   f"accessibility {scores['accessibility']}, best practices "
                   f"{scores['best-practices']}, SEO {scores['seo']}; layout shift {shift:.3f}")
+            # What costs points outside performance, by audit.
+            for name, category in result["categories"].items():
+                failing = [ref["id"] for ref in category["auditRefs"]
+                           if ref["weight"] > 0 and name != "performance"
+                           and result["audits"][ref["id"]]["score"] not in (None, 1)]
+                if failing:
+                    print(f"  {name}: {', '.join(failing)}")
 
 
 def main():

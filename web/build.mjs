@@ -8,6 +8,7 @@
 import * as esbuild from "esbuild";
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
+import { gzipSync } from "node:zlib";
 import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join, relative, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -135,9 +136,17 @@ for (const name of [...packages].sort()) {
 }
 writeFileSync(join(out, "third-party-licences.txt"), notices);
 
-for (const file of ["index.html", "style.css", "favicon.svg", "manifest.webmanifest"]) {
+for (const file of ["favicon.svg", "manifest.webmanifest"]) {
     cpSync(join(here, file), join(out, file));
 }
+// The style inside the HTML: the page's first paint waits for no other file.
+const style = readFileSync(join(here, "style.css"), "utf8");
+const page = readFileSync(join(here, "index.html"), "utf8");
+const link = '<link rel="stylesheet" href="style.css">';
+if (!page.includes(link)) {
+    throw new Error("index.html links no style.css");
+}
+writeFileSync(join(out, "index.html"), page.replace(link, () => `<style>\n${style}</style>`));
 cpSync(join(wasmBuild, "src/tervox.wasm"), join(out, "tervox.wasm"));
 for (const folder of ["", "ja"]) {
     for (const page of ["tervox", "tervox-check"]) {
@@ -181,4 +190,13 @@ writeFileSync(
         ...worker,
     ].join("\n"),
 );
+
+// Each text file and the module also gzipped beside itself (FILE.gz), for
+// servers that send a compressed file as it is (`make serve-web` does).
+for (const file of [...files, "sw.js"]) {
+    if (/\.(html|js|css|svg|json|wasm|webmanifest|txt|dat)$/.test(file)) {
+        const bytes = readFileSync(join(out, file));
+        writeFileSync(join(out, `${file}.gz`), gzipSync(bytes, { level: 9 }));
+    }
+}
 console.log(out);

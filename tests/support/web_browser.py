@@ -22,7 +22,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        """Text and the module gzipped when the browser takes gzip."""
+        """Text and the module gzipped when the browser takes gzip: the
+        FILE.gz the build made beside FILE, else compressed here."""
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             if not self.path.split("?")[0].endswith("/"):
@@ -33,8 +34,12 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                 or os.path.splitext(path)[1] not in COMPRESSED or not os.path.isfile(path)):
             super().do_GET()
             return
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), 6)
+        if os.path.isfile(path + ".gz"):  # compressed by the page's build
+            with open(path + ".gz", "rb") as f:
+                body = f.read()
+        else:
+            with open(path, "rb") as f:
+                body = gzip.compress(f.read(), 6)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")

@@ -5,10 +5,25 @@
 // the programs, running in a worker. Nothing leaves the browser. The page
 // starts with an empty file, checked as it is typed; an edit is kept in the
 // browser's storage until it is downloaded or replaced.
-import { EditorView, basicSetup } from "codemirror";
+import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
+import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import { EditorState, Prec, Text } from "@codemirror/state";
-import { keymap } from "@codemirror/view";
-import { linter, lintGutter, forceLinting, setDiagnostics } from "@codemirror/lint";
+import {
+    EditorView,
+    drawSelection,
+    highlightActiveLine,
+    highlightActiveLineGutter,
+    highlightSpecialChars,
+    keymap,
+    lineNumbers,
+} from "@codemirror/view";
+import {
+    linter,
+    lintGutter,
+    lintKeymap,
+    forceLinting,
+    setDiagnostics,
+} from "@codemirror/lint";
 import {
     describe,
     splitLines,
@@ -101,6 +116,7 @@ function applyLanguage() {
         link.setAttribute("href", manualPage(link.dataset.manual));
     }
     view.contentDOM.setAttribute("aria-label", t("page.editor"));
+    view.scrollDOM.setAttribute("aria-label", t("page.editor"));
     showGlossary();
     showFileInfo();
     showCursor();
@@ -269,6 +285,9 @@ const view = new EditorView({
     parent: byId("editor"),
     state: EditorState.create({ doc: "" }),
 });
+// The scroller is reached with the keyboard too, to scroll a long line.
+view.scrollDOM.setAttribute("tabindex", "0");
+view.scrollDOM.setAttribute("aria-label", t("page.editor"));
 
 function editorState(doc) {
     return EditorState.create({
@@ -279,7 +298,16 @@ function editorState(doc) {
                     { key: "Home", run: valueRecordHome(false), shift: valueRecordHome(true) },
                 ]),
             ),
-            basicSetup,
+            // A plain text editor: no completion, brackets or folding,
+            // which a data file of numbers has no use for.
+            lineNumbers(),
+            highlightActiveLineGutter(),
+            highlightSpecialChars(),
+            history(),
+            drawSelection(),
+            highlightActiveLine(),
+            highlightSelectionMatches(),
+            keymap.of([...defaultKeymap, ...searchKeymap, ...historyKeymap, ...lintKeymap]),
             lintGutter(),
             linter(lint, { delay: 150 }),
             EditorView.updateListener.of((update) => {
@@ -472,13 +500,14 @@ function showGlossary() {
     if (list.hidden) {
         return;
     }
-    list.append(element("p", t("page.glossary")));
+    const terms = element("dl");
     for (const key of GLOSSED) {
-        list.append(
+        terms.append(
             element("dt", texts.ja[`page.gloss_${key}`], { lang: "ja" }),
             element("dd", t(`page.gloss_${key}`)),
         );
     }
+    list.append(element("p", t("page.glossary")), terms);
 }
 
 // --- What a check shows -------------------------------------------------------
@@ -713,9 +742,18 @@ function show(result) {
     document.body.dataset.checks = String(shown);
     if (shown === 1) {
         document.body.dataset.firstCheck = performance.now().toFixed(1);
+        keepForOffline();
     }
     document.body.dataset.lastCheckTime = result.milliseconds.toFixed(3);
     return checked;
+}
+
+// After the first check, the service worker keeps the page's files for use
+// offline: fetching them does not hold up that check.
+function keepForOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+        navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
 }
 
 // --- Files in and out ---------------------------------------------------------
@@ -899,6 +937,3 @@ fetch("examples/index.json")
             reason: String(error),
         });
     });
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
-}
