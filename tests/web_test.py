@@ -285,16 +285,20 @@ def a_student_starts_from_nothing(driver, downloads):
     before = checks(driver)
     paste(driver, ".cm-content", box.decode())
     wait_for_check(driver, before)
-    if editor_bytes(driver, downloads) != box:
-        fail("the box hull pasted into the editor is not the file's bytes")
-    if hook(driver, "report-download").is_enabled() is False:
+    if not hook(driver, "report-download").is_enabled():
         fail("the pasted box hull gives no report")
-
-    # New hull asks first (the editor holds an edit), then opens the template.
+    # New hull asks first (the editor holds an edit not downloaded); kept,
+    # the edit stays; downloaded, it is no longer asked about.
     hook(driver, "new-hull").click()
     if not hook(driver, "replace").is_displayed():
         fail("New hull replaced an edited file without asking")
+    answer_replace(driver, replace=False)
+    if editor_bytes(driver, downloads) != box:
+        fail("the box hull pasted into the editor is not the file's bytes")
     before = checks(driver)
+    hook(driver, "new-hull").click()
+    if hook(driver, "replace").is_displayed():
+        fail("New hull asks about an edit that was downloaded")
     answer_replace(driver)
     wait_for_check(driver, before)
     template = template_bytes()
@@ -364,12 +368,17 @@ def no_edit_is_lost(driver, web_url, downloads):
     first_line = editor_bytes(driver, downloads).split(b"\n")[0]
     if not first_line.endswith(b" edited") or not first_line.startswith(b"BOX-SHAPED HULL"):
         fail(f"a reload lost the edit: line 1 is {first_line!r}")
+    # Downloaded, the file is the edit; a new edit is asked about.
+    editor = go_to_line(driver, 1)
+    before = checks(driver)
+    editor.send_keys(" again")
+    wait_for_check(driver, before)
     Select(hook(driver, "example")).select_by_value("wigley")
     if not hook(driver, "replace").is_displayed():
         fail("choosing an example over an edit does not ask")
         return
     answer_replace(driver, replace=False)
-    if not editor_bytes(driver, downloads).split(b"\n")[0].endswith(b" edited"):
+    if not editor_bytes(driver, downloads).split(b"\n")[0].endswith(b" edited again"):
         fail("keeping the edit lost it")
     if hook(driver, "example").get_attribute("value") == "wigley":
         fail("the example list names an example that was not opened")

@@ -888,6 +888,15 @@ $("data-download").addEventListener("click", () => {
         return;
     }
     download(file.name, bytes);
+    // The downloaded bytes are now the file: what follows is measured
+    // against them, and the stored edit is no longer needed.
+    if (edited) {
+        file = { ...file, bytes, lines: splitLines(bytes, file.encoding, file.lineEnd) };
+        openedText = view.state.doc;
+        edited = false;
+        localStorage.removeItem(DRAFT_KEY);
+        showFileInfo();
+    }
 });
 byId("platform").addEventListener("change", () => {
     localStorage.setItem("tervox.platform", platform());
