@@ -60,11 +60,12 @@ export function splitLines(bytes, encoding, lineEnd = "\n") {
 // The records that hold the 50 values (counted from 1): the particulars on
 // 2, 4, 6, 8, the half-breadths on 11, 13, ..., 55, the multipliers on 58,
 // 60, ..., 102.
-export const VALUE_RECORDS = new Set([
+export const VALUE_RECORD_LIST = [
     2, 4, 6, 8,
     ...Array.from({ length: 23 }, (_, k) => 11 + 2 * k),
     ...Array.from({ length: 23 }, (_, k) => 58 + 2 * k),
-]);
+];
+export const VALUE_RECORDS = new Set(VALUE_RECORD_LIST);
 
 // The bytes a text takes in the encoding: in Shift_JIS one for ASCII and
 // the half-width katakana, two for every other character.

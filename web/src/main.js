@@ -31,6 +31,7 @@ import {
     byteLength,
     valueField,
     VALUE_RECORDS,
+    VALUE_RECORD_LIST,
 } from "./encoding.js";
 import texts from "tervox:texts";
 
@@ -571,7 +572,7 @@ function showProblems(checked) {
 // its record; a box being typed in is left as the person has it.
 function showValues(checked) {
     const values = byId("values");
-    const faulty = new Set(checked.problems.map((problem) => problem.line));
+    const faulty = new Set(checked.problems.map((problem) => problem.line).filter(Boolean));
     if (values.rows.length !== checked.values.length) {
         values.replaceChildren();
         checked.values.forEach((_, index) => {
@@ -597,7 +598,8 @@ function showValues(checked) {
     }
     checked.values.forEach((value, index) => {
         const row = values.rows[index];
-        row.cells[0].textContent = String(value.line);
+        // A value the file does not reach yet: the line it will stand on.
+        row.cells[0].textContent = String(value.line ?? VALUE_RECORD_LIST[index]);
         row.cells[1].textContent = value.name;
         row.cells[3].textContent = value.readable ? value.shown : t("text.unreadable");
         const input = row.cells[2].firstChild;
@@ -605,7 +607,7 @@ function showValues(checked) {
         if (document.activeElement !== input) {
             input.value = (value.written ?? "").trim();
         }
-        const bad = faulty.has(value.line);
+        const bad = Boolean(value.line) && faulty.has(value.line);
         row.classList.toggle("faulty", bad);
         input.setAttribute("aria-invalid", String(bad));
     });
@@ -624,7 +626,7 @@ function writeValues(first, typed) {
         }
         fields.push({ index: first + k, field: field.text });
     }
-    const lines = fields.map(({ index }) => lastChecked.values[index].line);
+    const lines = fields.map(({ index }) => VALUE_RECORD_LIST[index]);
     const needed = Math.max(...lines);
     if (view.state.doc.lines < needed) {
         view.dispatch({
