@@ -270,8 +270,17 @@ def a_student_starts_from_nothing(driver, downloads):
     driver.execute_script("localStorage.clear()")
     driver.get(driver.current_url.split("?")[0])
     wait_for_check(driver, 0)
+    # A value typed in the form of the empty file stands on its own line.
+    before = checks(driver)
+    form_box(driver, 0).send_keys("3.5" + Keys.TAB)
+    wait_for_check(driver, before)
+    if editor_bytes(driver, downloads) != b"\n         3.5":
+        fail("the form does not write the mean draught on line 2 of an empty file")
     editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
     editor.click()
+    before = checks(driver)
+    editor.send_keys(Keys.CONTROL + "a" + Keys.BACKSPACE)
+    wait_for_check(driver, before)
     before = checks(driver)
     editor.send_keys("Mean draught\n3.5\n")
     wait_for_check(driver, before)
