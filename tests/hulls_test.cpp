@@ -78,6 +78,32 @@ TEST(HullCollection, EveryMistakeIsNamedAtTheLineOfTheValueAtFault) {
     EXPECT_GE(mistakes, 20u);
 }
 
+// Correct hulls of craft no ordinary ship resembles get one note naming
+// their family, at the value that makes them unusual, and nothing else;
+// the same craft with a mistake no family explains keep their warning
+// (expected.txt).
+TEST(HullCollection, UnusualCraftGetOneNoteNamingTheirFamily) {
+    const struct {
+        const char* hull;
+        const char* note;
+        std::size_t line;
+    } cases[] = {
+        {"swath-strut", "wider-below-waterline", 4},
+        {"surfaced-submarine", "wider-below-waterline", 4},
+        {"keel-yacht-draught-to-keel", "keel-draught", 2},
+        {"trimaran-float", "kg-of-whole-ship", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hull);
+        const check::FileCheck check = checked(HULLS / "correct" / (std::string(c.hull) + ".dat"));
+        ASSERT_EQ(check.problems.size(), 1u) << listed(check);
+        const check::Problem& note = check.problems.front();
+        EXPECT_EQ(check::finding_kind(note.id).name, c.note);
+        EXPECT_EQ(note.level(), check::Level::note);
+        EXPECT_EQ(note.line, c.line);
+    }
+}
+
 // A finding switched off for the invocation, in the whole file, or at one
 // value by a directive in its comment columns; a directive that names no
 // finding is a finding itself.

@@ -58,12 +58,15 @@ enum class FindingId : std::uint8_t {
     half_breadth_off_curve,
     half_breadths_swapped,
     cannot_float,
+    wider_below_waterline,
     volume_too_small,
+    keel_draught,
     spacing_as_length,
     draught_out_of_scale,
     offsets_out_of_scale,
     kg_negative,
     kg_out_of_scale,
+    kg_of_whole_ship,
     result_not_shown,
     kb_outside_draught,
     bm_beyond_beam,
@@ -80,7 +83,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 38> FINDINGS{{
+inline constexpr std::array<FindingKind, 41> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -135,8 +138,12 @@ inline constexpr std::array<FindingKind, 38> FINDINGS{{
      Text::summary_half_breadths_swapped},
     {FindingId::cannot_float, "cannot-float", Level::warning, Concern::hull,
      Text::summary_cannot_float},
+    {FindingId::wider_below_waterline, "wider-below-waterline", Level::note, Concern::hull,
+     Text::summary_wider_below_waterline},
     {FindingId::volume_too_small, "volume-too-small", Level::warning, Concern::hull,
      Text::summary_volume_too_small},
+    {FindingId::keel_draught, "keel-draught", Level::note, Concern::hull,
+     Text::summary_keel_draught},
     {FindingId::spacing_as_length, "spacing-as-length", Level::warning, Concern::hull,
      Text::summary_spacing_as_length},
     {FindingId::draught_out_of_scale, "draught-out-of-scale", Level::warning, Concern::hull,
@@ -147,6 +154,8 @@ inline constexpr std::array<FindingKind, 38> FINDINGS{{
      Text::summary_kg_negative},
     {FindingId::kg_out_of_scale, "kg-out-of-scale", Level::warning, Concern::hull,
      Text::summary_kg_out_of_scale},
+    {FindingId::kg_of_whole_ship, "kg-of-whole-ship", Level::note, Concern::hull,
+     Text::summary_kg_of_whole_ship},
     {FindingId::result_not_shown, "result-not-shown", Level::warning, Concern::results,
      Text::summary_result_not_shown},
     {FindingId::kb_outside_draught, "kb-outside-draught", Level::warning, Concern::results,

@@ -8,6 +8,7 @@
 // hulls and of the mistaken ones beside them are what the thresholds were
 // set between. Where a mistake has a likely cause, the finding names it
 // with the value that would fit.
+#include "check/craft_families.hpp"
 #include "check/findings.hpp"
 #include "check/fixes.hpp"
 #include "check/value_text.hpp"
@@ -424,6 +425,25 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
     if (!too_much && p >= TOO_LITTLE) {
         return;
     }
+    // Right as written for some craft (a SWATH strut, a keel yacht's draught
+    // to the keel's bottom): a note naming them, no guess at a mistake.
+    const std::vector<Text> families = craft_families_of(h, ship.kg);
+    if (!families.empty()) {
+        const ValueRead& at =
+            particular(check, too_much ? Quantity::displacement : Quantity::mean_draught);
+        const std::vector<Arg> args{arg("ratio", figure(p, 3)), arg("volume", figure(h.volume, 4)),
+                                    arg("area", figure(h.waterplane_area, 4)),
+                                    arg("draught", figure(h.draught, 4)),
+                                    arg("crafts", craft_list(families))};
+        if (too_much) {
+            findings.add(FindingId::wider_below_waterline, at.line, column_of(at),
+                         {Text::wider_below_waterline, args}, Text::wider_below_waterline_hint);
+        } else {
+            findings.add(FindingId::keel_draught, at.line, column_of(at),
+                         {Text::keel_draught, args}, Text::keel_draught_hint);
+        }
+        return;
+    }
     const std::vector<Cause> causes = volume_causes(ship, too_much);
     // The value at fault, where every likely cause points at one; the
     // displacement, which the finding weighs, otherwise.
@@ -459,6 +479,9 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     const HullFigures& h = ship.hull;
     const double slenderness = h.length / h.beam;
     const double depth_ratio = h.draught / h.beam;
+    // A SWATH strut is deeper than wide, a multihull's float carries the
+    // whole ship's KG: right for those craft, said in their notes.
+    const bool craft = !craft_families_of(h, ship.kg).empty();
     bool found = false;
     if (slenderness > LONGEST) {
         const ValueRead& at = particular(check, Quantity::ordinate_spacing);
@@ -505,7 +528,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                      Text::offsets_out_of_scale_hint);
         found = true;
     }
-    if (depth_ratio > DEEPEST || (!found && depth_ratio < SHALLOWEST)) {
+    if ((depth_ratio > DEEPEST && !craft) || (!found && depth_ratio < SHALLOWEST)) {
         const ValueRead& at = particular(check, Quantity::mean_draught);
         const bool deep = depth_ratio > DEEPEST;
         std::optional<Fix> fix;
@@ -548,6 +571,14 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
             {Text::kg_negative, {arg("kg", shortest_decimal(ship.kg))}}, Text::kg_negative_hint,
             written.starts_with('-') ? number_fix(kg, written.substr(1), Applicability::unsafe)
                                      : std::nullopt);
+    } else if (ship.kg > HIGHEST_KG * height && craft) {
+        findings.add(
+            FindingId::kg_of_whole_ship, kg.line, column_of(kg),
+            {Text::kg_of_whole_ship,
+             {arg("kg", shortest_decimal(ship.kg)), arg("ratio", figure(ship.kg / height, 3)),
+              arg("beam", figure(h.beam, 4)), arg("draught", figure(h.draught, 4)),
+              arg("crafts", craft_list(craft_families_of(h, ship.kg)))}},
+            Text::kg_of_whole_ship_hint);
     } else if (ship.kg > HIGHEST_KG * height) {
         Message finding(Text::kg_out_of_scale,
                         {arg("kg", shortest_decimal(ship.kg)),

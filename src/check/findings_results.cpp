@@ -47,7 +47,9 @@ void result_findings(const FileCheck& check, Findings& findings) {
     if (!check.hull || findings.found(Concern::field, Level::warning) ||
         findings.found(Concern::values, Level::warning) ||
         findings.found(Concern::hull, Level::warning) ||
-        findings.found(FindingId::result_not_shown)) {
+        // A craft a note names (a strut, a float with the ship's KG) has
+        // results no monohull has.
+        findings.found(Concern::hull, Level::note) || findings.found(FindingId::result_not_shown)) {
         return;
     }
     const HullFigures& h = *check.hull;

@@ -82,6 +82,15 @@ def correct_hulls():
         Hull("test-tank-model", 4, 0.5, 0.2, 0.8, 0.15),
         Hull("no-half-station-offsets", 88, 13.2, 5.5, 0.85, 5.6, aft=0.35, fore=0.6,
              transom=0.35, multipliers=SIMPSON_WHOLE),
+        # Craft no ordinary ship resembles, right as written: a strut over the
+        # submerged hull below, a submarine's narrow surfaced waterline, a
+        # keel yacht's draught to the bottom of its keel, a float with the
+        # whole trimaran's KG.
+        Hull("swath-strut", 40, 1.6, 4.0, 1.8, 6.0, aft=0.35, fore=0.65, transom=0.1),
+        Hull("surfaced-submarine", 80, 8, 6.5, 1.15, 3.3, aft=0.3, fore=0.65),
+        Hull("keel-yacht-draught-to-keel", 10, 3.0, 1.8, 0.17, 1.6, aft=0.5, fore=0.5,
+             run=1.8, entrance=1.6, transom=0.4),
+        Hull("trimaran-float", 30, 1.5, 0.95, 0.65, 4.5, aft=0.4, fore=0.55),
     ]
 
 
@@ -171,6 +180,14 @@ def mistakes(hulls):
          particular("draught", lambda t: round(t / 0.3048, 2)), "volume-too-small", 0)
     make("draught-in-millimetres", "coaster", particular("draught", lambda t: t * 1000),
          "draught-out-of-scale", 0)
+
+    # The unusual craft with a mistake no craft explains keep their warning.
+    make("swath-strut-displacement-in-kilonewtons", "swath-strut",
+         particular("displacement", lambda d: round(d * 9.81)), "cannot-float", 1)
+    make("keel-yacht-displacement-ten-times-too-small", "keel-yacht-draught-to-keel",
+         particular("displacement", lambda d: round(d / 10, 2)), "volume-too-small", 1)
+    make("trimaran-float-kg-point-one-place-right", "trimaran-float",
+         particular("kg", lambda v: v * 10), "kg-out-of-scale", 2)
 
     def no_half_offsets(h):
         h.half_breadths[1] = 0.0

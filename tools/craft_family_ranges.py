@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The figures tervox-check weighs a hull by, per craft family, over the
+correct hulls of the tuning half of the population of hull_population.py
+(hull numbers below half of HULLS, seed SEED): L/B, B/T, Cw = A/(L B),
+V/(A T), KG/T and KG/B, formed as the checker forms them (L = 20 h, B twice
+the widest half-breadth, V = displacement / 1.025, A by Simpson's rule with
+the file's multipliers). The ranges of the unusual families are the table
+CRAFT_FAMILIES in src/check/craft_families.cpp; this prints them, and with
+--table the rows of that table.
+
+Each range is widened on either side by the factor (high / low) ** MARGIN,
+as further hulls of a family draw beyond the extremes of the hulls seen (the
+KG ratios, products of several draws, have long upper tails). MARGIN is
+chosen within the tuning half too: the smallest at which the ranges of each
+quarter of it hold every hull of the other quarter (--margins prints the
+hulls left outside for each margin tried).
+
+Usage: craft_family_ranges.py [--hulls N] [--seed S] [--table | --margins]"""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hull_population as hp  # noqa: E402
+
+FIGURES = ("l_b", "b_t", "cw", "vat", "kg_t", "kg_b")
+# The families whose correct hulls some rule for an ordinary ship would
+# warn on; the checker names them in a note instead.
+UNUSUAL = ("sailing-yacht-keel-draught", "semi-submersible", "swath-strut",
+           "surfaced-submarine", "catamaran-demihull", "trimaran-float")
+MARGIN = 0.5
+
+
+def figures(hull):
+    texts = [float(t) for t in hull.texts]
+    draught, displacement, kg, spacing = texts[:4]
+    ys = texts[4:]
+    area = hp.simpson_area(spacing, ys, hull.multipliers)
+    length, beam = 20 * spacing, 2 * max(ys)
+    volume = displacement / hp.DENSITY
+    return dict(l_b=length / beam, b_t=beam / draught, cw=area / (length * beam),
+                vat=volume / (area * draught), kg_t=kg / draught, kg_b=kg / beam)
+
+
+def ranges(numbers, seed):
+    found = {}
+    for number in numbers:
+        hull = hp.draw_hull(number, seed)
+        row = found.setdefault(hull.family, {f: [float("inf"), float("-inf")] for f in FIGURES})
+        for name, value in figures(hull).items():
+            row[name][0] = min(row[name][0], value)
+            row[name][1] = max(row[name][1], value)
+    return found
+
+
+def widened(low, high, margin):
+    factor = (high / low) ** margin
+    return low / factor, high * factor
+
+
+def margins(hulls, seed):
+    """Hulls of the unusual families in one quarter of the tuning half
+    outside the other quarter's ranges, for each margin tried."""
+    quarter = hulls // 4
+    first, second = range(quarter), range(quarter, 2 * quarter)
+    hulls_of = {q: [hp.draw_hull(n, seed) for n in q] for q in (first, second)}
+    fitted = {q: ranges(q, seed) for q in (first, second)}
+    for margin in (0.15, 0.25, 0.3, 0.4, 0.5, 0.6):
+        outside = 0
+        for fit, test in ((first, second), (second, first)):
+            for hull in hulls_of[test]:
+                if hull.family not in UNUSUAL:
+                    continue
+                row = fitted[fit][hull.family]
+                outside += any(not widened(*row[f], margin)[0] <= v <= widened(*row[f], margin)[1]
+                               for f, v in figures(hull).items())
+        print("margin %.2f: %d hulls outside the other quarter's ranges" % (margin, outside))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--hulls", type=int, default=hp.HULLS)
+    parser.add_argument("--seed", type=int, default=hp.SEED)
+    parser.add_argument("--table", action="store_true")
+    parser.add_argument("--margins", action="store_true")
+    args = parser.parse_args()
+    if args.margins:
+        margins(args.hulls, args.seed)
+        return
+    found = ranges(range(args.hulls // 2), args.seed)  # the tuning half only
+    if args.table:
+        for name in UNUSUAL:
+            cells = ["{%.3g, %.3g}" % widened(*found[name][f], MARGIN) for f in FIGURES]
+            print("    // %s\n    {%s}," % (name, ", ".join(cells)))
+        return
+    print("tuning half (hulls 0-%d, seed %d): min - max" % (args.hulls // 2 - 1, args.seed))
+    print("%-28s" % "family" + "".join("%16s" % f for f in FIGURES))
+    for fam in hp.FAMILIES:
+        row = found[fam["name"]]
+        print("%-28s" % fam["name"] +
+              "".join("%16s" % ("%.3g-%.3g" % tuple(row[f])) for f in FIGURES))
+
+
+if __name__ == "__main__":
+    main()
