@@ -401,9 +401,17 @@ TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
             EXPECT_FALSE(check::text_template(check::explanation_text(kind.id), language).empty());
             const std::string text = check::explanation(kind.id, language);
             EXPECT_EQ(text.find('{'), std::string::npos) << text; // every name filled in
+            // An error cannot be switched off; anything else says how.
             std::string option = "--disable=";
-            option += kind.name;
-            EXPECT_NE(text.find(option), std::string::npos);
+            if (kind.level == check::Level::error) {
+                EXPECT_EQ(text.find(option), std::string::npos) << text;
+                EXPECT_NE(
+                    text.find(check::render(check::Text::explain_cannot_switch_off, language)),
+                    std::string::npos);
+            } else {
+                option += kind.name;
+                EXPECT_NE(text.find(option), std::string::npos);
+            }
         }
     }
 }

@@ -155,9 +155,9 @@ FileBytes read_bytes(const std::string& name) {
         } else if (code == EACCES) {
             file.failure = Text::file_permission_denied;
         } else {
-            file.failure = code != 0 ? Message(Text::file_system_reason,
-                                               {arg("reason", std::strerror(code))})
-                                     : Message(Text::file_unopenable);
+            file.failure =
+                code != 0 ? Message(Text::file_system_reason, {arg("reason", std::strerror(code))})
+                          : Message(Text::file_unopenable);
         }
         file.denied = code == EACCES || code == EPERM;
         return file;

@@ -548,7 +548,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                 if (fair <= DEEPEST && fair >= SHALLOWEST && figure_then >= FAIR_LOW &&
                     figure_then <= CANNOT_FLOAT) {
                     const std::string fit = places != 0 ? moved_point(ship.draught, places)
-                                                          : figure(h.draught * factor, 4);
+                                                        : figure(h.draught * factor, 4);
                     finding.text = Text::draught_out_of_scale_deep_likely;
                     finding.args.push_back(arg("unit", unit));
                     finding.args.push_back(arg("fit", fit));
