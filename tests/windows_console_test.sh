@@ -75,7 +75,7 @@ cp "$examples/box-hull/tervox.dat" .
 : > tervox.out
 LC_ALL=ja_JP.UTF-8 timeout 120 script -qfec "wine '$checker' -q" /dev/null </dev/null \
     >typescript 2>&1
-grep -q 'tervox.dat: tervox を .* で実行すると：報告を最後まで書き、終了ステータス 0' typescript ||
+grep -q 'tervox.dat: tervox を .* で実行すると：報告を最後まで書き、終了ステータスは 0' typescript ||
     fail "tervox-check.exe on a Japanese console shows: $(tr -d '\033' < typescript | head -c 300)"
 [ $failures -eq 0 ] && echo "console: tervox-check.exe's Japanese in the console's characters"
 
