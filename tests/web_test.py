@@ -262,6 +262,13 @@ def form_box(driver, index):
     return driver.find_element(By.CSS_SELECTOR, f'#values input[data-index="{index}"]')
 
 
+def type_over(box, text):
+    """Types `text` over what the box holds (the template's 0.0), as a
+    person selects a cell's value and types a new one."""
+    box.send_keys(Keys.CONTROL + "a")
+    box.send_keys(text)
+
+
 def a_student_starts_from_nothing(driver, downloads):
     """The empty editor is checked as it is typed and pasted into; New hull
     opens the template; Home on a value record goes to column 1; the form
@@ -324,11 +331,11 @@ def a_student_starts_from_nothing(driver, downloads):
 
     # The form: a value typed there is what a careful hand types in the text.
     before = checks(driver)
-    form_box(driver, 0).send_keys("3.5" + Keys.TAB)
+    type_over(form_box(driver, 0), "3.5" + Keys.TAB)
     wait_for_check(driver, before)
     expected = with_value(template, 2, b"3.5")
     before = checks(driver)
-    form_box(driver, 2).send_keys("2" + Keys.TAB)  # KG: a point added, or it reads 0.000002
+    type_over(form_box(driver, 2), "2" + Keys.TAB)  # KG: a point added, or it reads 0.000002
     wait_for_check(driver, before)
     expected = with_value(expected, 6, b"2.")
     # A column of 23 half-breadths from a spreadsheet, pasted into station 1.
