@@ -335,7 +335,7 @@ std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
     // `fitting`: the value that would fit, as the checker suggests it.
     const auto consider = [&](Quantity at, std::string fitting, double figure_then, Text text) {
         if (figure_then >= FAIR_LOW && figure_then <= FAIR_HIGH) {
-            std::string written = fitting;
+            std::string written = std::move(fitting);
             causes.push_back({at,
                               {Text::cause_fitting,
                                {arg("cause", text), arg("fitting", written),
