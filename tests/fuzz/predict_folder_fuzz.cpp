@@ -22,17 +22,6 @@
 
 namespace {
 
-const std::string OLD_REPORT = "old report\r\n";
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 std::string system_line(std::int32_t error) {
     char line[recio::DIAGNOSTIC_LINE_CAPACITY];
     return {line, recio::format_system_line(line, error)};
@@ -46,7 +35,7 @@ void check_in_folder(std::string_view bytes, SetUp set_up) {
     const std::string data_name = memory_platform::resolved("tervox.dat");
     const std::string report_name = memory_platform::resolved("tervox.out");
     files[data_name].content = std::string(bytes);
-    files[report_name].content = OLD_REPORT;
+    files[report_name].content = fuzz::OLD_REPORT;
 
     const std::string resolved = memory_platform::resolved("");
     check::Folder folder = check::writable_folder(
@@ -92,9 +81,9 @@ void check_in_folder(std::string_view bytes, SetUp set_up) {
     fuzz::check(prediction.exit_status == status);
     fuzz::check(prediction.standard_error == memory_platform::standard_error());
     if (files.contains(report_name)) {
-        fuzz::check(
-            files[report_name].content ==
-            (prediction.report_lines.empty() ? OLD_REPORT : joined(prediction.report_lines)));
+        fuzz::check(files[report_name].content == (prediction.report_lines.empty()
+                                                       ? fuzz::OLD_REPORT
+                                                       : fuzz::joined(prediction.report_lines)));
     }
     fuzz::check(prediction.stop.has_value() == (status != 0));
     fuzz::check(checked.has(check::Level::error) == (status != 0));

@@ -17,26 +17,11 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-const std::string OLD_REPORT = "old report\r\n";
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     memory_platform::reset();
     memory_platform::files()[memory_platform::resolved("tervox.dat")].content = std::string(bytes);
-    memory_platform::files()[memory_platform::resolved("tervox.out")].content = OLD_REPORT;
+    memory_platform::files()[memory_platform::resolved("tervox.out")].content = fuzz::OLD_REPORT;
     std::uint32_t status = 0;
     try {
         recio::start_run();
@@ -56,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(prediction.standard_error == memory_platform::standard_error());
     const std::string& report =
         memory_platform::files()[memory_platform::resolved("tervox.out")].content;
-    fuzz::check(report ==
-                (prediction.report_lines.empty() ? OLD_REPORT : joined(prediction.report_lines)));
+    fuzz::check(report == (prediction.report_lines.empty()
+                               ? fuzz::OLD_REPORT
+                               : fuzz::joined(prediction.report_lines)));
     fuzz::check(prediction.stop.has_value() == (status != 0));
     fuzz::check(checked.has(check::Level::error) == (status != 0));
     return 0;

@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string OLD_REPORT = "old report\r\n";
-
 // The number of CR LF ended lines of at most 29 bytes, or -1 if the text is
 // not made of such lines.
 int report_lines(const std::string& report) {
@@ -39,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_platform::reset();
     memory_platform::files()[memory_platform::resolved("tervox.dat")].content =
         std::string(reinterpret_cast<const char*>(data), size);
-    memory_platform::files()[memory_platform::resolved("tervox.out")].content = OLD_REPORT;
+    memory_platform::files()[memory_platform::resolved("tervox.out")].content = fuzz::OLD_REPORT;
     std::uint32_t status = 0xFFFFFFFFu;
     try {
         recio::start_run();
@@ -58,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(status == 0xC0000018u || status == 0xC0000016u || status == 0xC0000040u);
         fuzz::check(errors.rfind("tervox: severe (", 0) == 0);
         fuzz::check(errors.find('\n') == errors.size() - 1);
-        fuzz::check(report == OLD_REPORT || (lines >= 4 && lines <= 29));
+        fuzz::check(report == fuzz::OLD_REPORT || (lines >= 4 && lines <= 29));
     }
     return 0;
 }
