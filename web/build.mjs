@@ -93,17 +93,32 @@ const servedTexts = {
 
 rmSync(out, { recursive: true, force: true });
 mkdirSync(join(out, "man", "ja"), { recursive: true });
+// The page's script in parts: main.js, what the first check's views need,
+// and the editor (editor-HASH.js, with CodeMirror's view), which main.js
+// loads after the first check is shown; code both use in a chunk of its own.
 const bundled = await esbuild.build({
     entryPoints: [join(here, "src/main.js"), join(here, "src/worker.js")],
     bundle: true,
+    splitting: true,
     minify: true,
     format: "esm",
     target: "es2020",
     outdir: out,
+    chunkNames: "[name]-[hash]",
     legalComments: "linked",
     metafile: true,
     plugins: [textsModule],
 });
+// The chunks main.js imports, named in the page's head so that the browser
+// fetches them with main.js rather than after it.
+const mainOutput = Object.entries(bundled.metafile.outputs).find(
+    ([, output]) => output.entryPoint && output.entryPoint.endsWith("src/main.js"),
+);
+const preloads = mainOutput[1].imports
+    .filter((imported) => imported.kind === "import-statement")
+    .map((imported) => relative(out, resolve(imported.path)).split(sep).join("/"))
+    .map((chunk) => `<link rel="modulepreload" href="${chunk}">\n`)
+    .join("");
 await esbuild.build({
     entryPoints: [join(here, "src/boot.js")],
     bundle: true,
@@ -146,7 +161,16 @@ const link = '<link rel="stylesheet" href="style.css">';
 if (!page.includes(link)) {
     throw new Error("index.html links no style.css");
 }
-writeFileSync(join(out, "index.html"), page.replace(link, () => `<style>\n${style}</style>`));
+const mainScript = '<script type="module" src="main.js"></script>';
+if (!page.includes(mainScript)) {
+    throw new Error("index.html loads no main.js");
+}
+writeFileSync(
+    join(out, "index.html"),
+    page
+        .replace(link, () => `<style>\n${style}</style>`)
+        .replace(mainScript, () => `${preloads}${mainScript}`),
+);
 cpSync(join(wasmBuild, "src/tervox.wasm"), join(out, "tervox.wasm"));
 for (const folder of ["", "ja"]) {
     for (const page of ["tervox", "tervox-check"]) {

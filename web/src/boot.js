@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Runs before the page's module, as a plain script: opened from a file on
-// disk, the page cannot load its module or checker (the browser refuses
-// them to a file: address), so it says so in the person's language and gives
-// the one command that serves its folder.
+// Runs before the page's module, as a plain script. Served, it starts the
+// checker's worker at once and, while the worker starts, fetches and
+// compiles the cores' module for it (compiled as it streams in, off the
+// page's thread); it also fetches the example the page's
+// address names (index.html?example=NAME); the page's script takes both
+// over. Opened from a file on disk, the page cannot load its module or
+// checker (the browser refuses them to a file: address), so it says so in
+// the person's language and gives the one command that serves its folder.
 import texts from "tervox:served-texts";
 
 function language() {
@@ -44,4 +48,20 @@ if (location.protocol === "file:") {
             part.hidden = true;
         }
     });
+}
+
+if (location.protocol !== "file:") {
+    const worker = new Worker("worker.js");
+    self.tervoxStart = { worker, example: null };
+    WebAssembly.compileStreaming(fetch("tervox.wasm")).then(
+        (module) => worker.postMessage({ module }),
+        () => worker.postMessage({ module: null }),
+    );
+    const example = new URLSearchParams(location.search).get("example");
+    if (example) {
+        const path = `examples/${encodeURIComponent(example)}/tervox.dat`;
+        const response = fetch(path);
+        response.catch(() => {}); // a failure is the page's to show, if it opens the example
+        self.tervoxStart.example = { path, response };
+    }
 }

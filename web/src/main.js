@@ -5,25 +5,7 @@
 // the programs, running in a worker. Nothing leaves the browser. The page
 // starts with an empty file, checked as it is typed; an edit is kept in the
 // browser's storage until it is downloaded or replaced.
-import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
-import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import { EditorState, Prec, Text } from "@codemirror/state";
-import {
-    EditorView,
-    drawSelection,
-    highlightActiveLine,
-    highlightActiveLineGutter,
-    highlightSpecialChars,
-    keymap,
-    lineNumbers,
-} from "@codemirror/view";
-import {
-    linter,
-    lintGutter,
-    lintKeymap,
-    forceLinting,
-    setDiagnostics,
-} from "@codemirror/lint";
 import {
     describe,
     splitLines,
@@ -34,6 +16,12 @@ import {
     VALUE_RECORD_LIST,
 } from "./encoding.js";
 import texts from "tervox:texts";
+
+// The editor's part of CodeMirror (./editor.js), set once it is loaded.
+let EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter;
+let highlightSpecialChars, keymap, lineNumbers, defaultKeymap, history, historyKeymap;
+let highlightSelectionMatches, searchKeymap, linter, lintGutter, lintKeymap;
+let forceLinting, setDiagnostics;
 
 const LARGEST_FILE = 4 * 1024 * 1024; // data files are a few KB
 const LARGEST_DRAFT = 1024 * 1024; // an edit larger than this is not stored
@@ -116,8 +104,8 @@ function applyLanguage() {
     for (const link of document.querySelectorAll("[data-manual]")) {
         link.setAttribute("href", manualPage(link.dataset.manual));
     }
-    view.contentDOM.setAttribute("aria-label", t("page.editor"));
-    view.scrollDOM.setAttribute("aria-label", t("page.editor"));
+    view?.contentDOM.setAttribute("aria-label", t("page.editor"));
+    view?.scrollDOM.setAttribute("aria-label", t("page.editor"));
     showGlossary();
     showFileInfo();
     showCursor();
@@ -127,7 +115,13 @@ function manualPage(name) {
     return `${language === "ja" ? "man/ja/" : "man/"}${name}.html`;
 }
 
-const worker = new Worker("worker.js");
+// The worker boot.js started from the page's head, its module compiled
+// while this script loads; without boot.js, the worker fetches it itself.
+let worker = self.tervoxStart?.worker;
+if (!worker) {
+    worker = new Worker("worker.js");
+    worker.postMessage({ module: null });
+}
 let nextRequest = 0;
 const waiting = new Map();
 worker.onmessage = (event) => {
@@ -260,7 +254,7 @@ async function lint(editorView) {
 // Checks the file again as it stands, after the platform, folder or
 // language changed: the editor's linter runs by itself only on edits.
 async function recheck() {
-    if (file) {
+    if (file && view) {
         const diagnostics = await lint(view);
         view.dispatch(setDiagnostics(view.state, diagnostics));
     }
@@ -282,13 +276,7 @@ function valueRecordHome(extend) {
 }
 
 let draftTimer = 0;
-const view = new EditorView({
-    parent: byId("editor"),
-    state: EditorState.create({ doc: "" }),
-});
-// The scroller is reached with the keyboard too, to scroll a long line.
-view.scrollDOM.setAttribute("tabindex", "0");
-view.scrollDOM.setAttribute("aria-label", t("page.editor"));
+let view = null;
 
 function editorState(doc) {
     return EditorState.create({
@@ -336,9 +324,12 @@ function load(name, bytes, text) {
     openedText = Text.of(lines.map((line) => line.text));
     edited = false;
     scrollToFirstProblem = true;
-    view.setState(editorState(openedText));
-    if (text !== undefined && text !== openedText.toString()) {
-        view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+    if (view) {
+        putIntoEditor(text);
+    } else {
+        waitingText = text;
+        edited = text !== undefined && text !== openedText.toString();
+        showPlainText(edited ? text : openedText.toString());
     }
     if (!edited) {
         localStorage.removeItem(DRAFT_KEY);
@@ -347,7 +338,76 @@ function load(name, bytes, text) {
     showFileInfo();
     showCursor();
     showLineEndNote();
-    forceLinting(view);
+    if (view) {
+        forceLinting(view);
+    } else if (!edited) {
+        checkBeforeEditor();
+    }
+}
+
+function putIntoEditor(text) {
+    view.setState(editorState(openedText));
+    if (text !== undefined && text !== openedText.toString()) {
+        view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+    }
+}
+
+// Until the editor is loaded, the file's text stands in its place and its
+// first check is shown from the worker's answer; an edit restored from
+// the browser's storage waits for the editor, which encodes it.
+let waitingText;
+function showPlainText(text) {
+    byId("editor").replaceChildren(element("pre", text, { class: "plain-text" }));
+}
+async function checkBeforeEditor() {
+    const loaded = file;
+    showFileInfo(loaded.bytes.length);
+    const result = await checkBytes(loaded.bytes);
+    if (!view && file === loaded) {
+        // else the editor, or another file, came first and checks it
+        if (result.failure) {
+            byId("message").textContent = t("page.check_failed", { reason: result.failure });
+        } else {
+            show(result);
+        }
+    }
+    startEditorOnce();
+}
+
+// The editor, loaded after the first check is shown; it takes over the
+// file as it stands and checks it as it is edited.
+async function startEditor() {
+    ({
+        EditorView,
+        drawSelection,
+        highlightActiveLine,
+        highlightActiveLineGutter,
+        highlightSpecialChars,
+        keymap,
+        lineNumbers,
+        defaultKeymap,
+        history,
+        historyKeymap,
+        highlightSelectionMatches,
+        searchKeymap,
+        linter,
+        lintGutter,
+        lintKeymap,
+        forceLinting,
+        setDiagnostics,
+    } = await import("./editor.js"));
+    const box = byId("editor");
+    box.replaceChildren();
+    view = new EditorView({ parent: box, state: EditorState.create({ doc: "" }) });
+    // The scroller is reached with the keyboard too, to scroll a long line.
+    view.scrollDOM.setAttribute("tabindex", "0");
+    view.scrollDOM.setAttribute("aria-label", t("page.editor"));
+    if (file) {
+        scrollToFirstProblem = true;
+        putIntoEditor(waitingText);
+        showCursor();
+        forceLinting(view);
+    }
 }
 
 // --- No edit lost -------------------------------------------------------------
@@ -460,7 +520,7 @@ function showLineEndNote() {
 }
 
 function showCursor() {
-    if (!file) {
+    if (!file || !view) {
         return;
     }
     const head = view.state.selection.main.head;
@@ -539,6 +599,9 @@ function showProblems(checked) {
             button.append(element("span", problem.hint, { class: "hint" }));
         }
         button.addEventListener("click", () => {
+            if (!view) {
+                return;
+            }
             const at = positionOf(view.state.doc, problem.line, problem.column);
             view.dispatch({ selection: { anchor: at }, scrollIntoView: true });
             view.focus();
@@ -617,6 +680,9 @@ function showValues(checked) {
 // in file order: each right-aligned in columns 1-12 with a decimal point,
 // the record's comment columns and the file's line ends kept.
 function writeValues(first, typed) {
+    if (!view) {
+        return false;
+    }
     const fields = [];
     for (const [k, text] of typed.entries()) {
         const field = valueField(text);
@@ -712,6 +778,7 @@ function showPicture(result) {
 
 // Shows a check's views; returns the file's part of its JSON.
 function show(result) {
+
     const document_ = JSON.parse(utf8.decode(result.json));
     const checked = document_.files[0];
     lastChecked = checked;
@@ -738,20 +805,31 @@ function show(result) {
     byId("timing").textContent = t("page.timing", {
         milliseconds: result.milliseconds.toFixed(1),
     });
-    // For tests and benchmarks: how many checks the page has shown, when the
-    // first was shown (ms after navigation), the last one's time in the worker.
-    const shown = Number(document.body.dataset.checks ?? 0) + 1;
-    document.body.dataset.checks = String(shown);
-    if (shown === 1) {
+    // For tests and benchmarks: when the first check was shown (ms after
+    // navigation), how many checks the page has shown with its editor, the
+    // last one's time in the worker.
+    if (!document.body.dataset.firstCheck) {
         document.body.dataset.firstCheck = performance.now().toFixed(1);
-        keepForOffline();
+    }
+    if (view) {
+        document.body.dataset.checks = String(Number(document.body.dataset.checks ?? 0) + 1);
     }
     document.body.dataset.lastCheckTime = result.milliseconds.toFixed(3);
     return checked;
 }
 
-// After the first check, the service worker keeps the page's files for use
-// offline: fetching them does not hold up that check.
+// After the first check is shown, the editor; once it is there, the
+// service worker keeps the page's files for use offline: fetching them
+// holds up neither. A frame is drawn first, with the check in it.
+let editorStarted = null;
+function startEditorOnce() {
+    editorStarted ??= new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)))
+        .then(startEditor)
+        .then(() => {
+            document.body.dataset.editorReady = performance.now().toFixed(1);
+            keepForOffline();
+        });
+}
 function keepForOffline() {
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
         navigator.serviceWorker.register("sw.js").catch(() => {});
@@ -821,8 +899,13 @@ document.addEventListener(
 // One of the page's own files (an example, the template), named as tervox
 // reads it; a failed fetch says so.
 async function fetchFile(path) {
+    // The example the page's address names, fetched by boot.js already.
+    const early = self.tervoxStart?.example;
+    if (early) {
+        self.tervoxStart.example = null;
+    }
     try {
-        const response = await fetch(path);
+        const response = await (early?.path === path ? early.response : fetch(path));
         if (response.ok) {
             return await response.blob();
         }
@@ -836,7 +919,7 @@ async function fetchFile(path) {
 async function openExample(name) {
     const blob = await fetchFile(`examples/${encodeURIComponent(name)}/tervox.dat`);
     if (blob) {
-        openBlob(NEW_FILE_NAME, blob);
+        await openBlob(NEW_FILE_NAME, blob);
     }
 }
 
@@ -864,7 +947,7 @@ $("new-hull").addEventListener("click", () => {
         const blob = await fetchFile("examples/template/tervox.dat");
         if (blob) {
             await openBlob(NEW_FILE_NAME, blob);
-            view.focus();
+            view?.focus();
         }
     });
 });
@@ -884,6 +967,9 @@ $("picture-download").addEventListener("click", () => {
     }
 });
 $("data-download").addEventListener("click", () => {
+    if (!file || !view) {
+        return; // the editor is still loading
+    }
     const { bytes, missing } = currentBytes();
     if (missing.length > 0) {
         showEncodingTrouble(missing);
@@ -926,14 +1012,21 @@ restoreFolder();
 // example at once, while the list of examples comes; else the page starts
 // with an empty file, checked as it is typed or pasted.
 const asked = new URLSearchParams(location.search).get("example");
-if (!restoreDraft()) {
-    if (asked) {
-        shownExample = asked;
-        openExample(asked);
-    } else {
-        load(NEW_FILE_NAME, new Uint8Array());
+(async () => {
+    if (!restoreDraft()) {
+        if (asked) {
+            shownExample = asked;
+            await openExample(asked);
+        } else {
+            load(NEW_FILE_NAME, new Uint8Array());
+        }
     }
-}
+    // A restored edit, or no file (the example could not be fetched):
+    // no first check comes before the editor.
+    if (!file || edited) {
+        startEditorOnce();
+    }
+})();
 fetch("examples/index.json")
     .then((response) => response.json())
     .then((names) => {

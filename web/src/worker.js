@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The checking, off the page's thread: the cores' WebAssembly module on a
-// data file's bytes. A message {bytes, label, folder, windows, japanese} is
-// answered with tervox-check's exit status and the bytes of its JSON and
+// data file's bytes. The first message gives the module, {module}; then a
+// message {bytes, label, folder, windows, japanese} is answered with tervox-check's exit status and the bytes of its JSON and
 // picture (in Japanese or English), and of the report tervox would write.
 
 // The module was built for WASI; it writes nothing, so its few imports
@@ -28,20 +28,42 @@ function take(core, which) {
     return new Uint8Array(core.memory.buffer, at, size).slice();
 }
 
-const ready = WebAssembly.instantiateStreaming(fetch("tervox.wasm"), {
-    wasi_snapshot_preview1: WASI,
-}).then(({ instance }) => {
-    const core = instance.exports;
-    core._initialize();
-    // A first check of the box hull's size while the page fetches its file:
-    // the engine compiles the module's functions on their first call.
-    put(core, INPUT.data, encoder.encode("       1.0\n".repeat(102)));
-    core.tervox_check(0, 0);
-    return core;
-});
+// The module, compiled by the page (boot.js) while this worker started,
+// comes in the first message; {module: null} when the page could not
+// compile it, and the worker fetches it itself.
+let given;
+const ready = new Promise((resolve) => {
+    given = resolve;
+}).then(start);
+let asked = 0;
+function start(module) {
+    const instance = module
+        ? WebAssembly.instantiate(module, { wasi_snapshot_preview1: WASI })
+        : fetch("tervox.wasm")
+              .then((response) => response.arrayBuffer())
+              .then((bytes) => WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: WASI }))
+              .then((made) => made.instance);
+    return instance.then((made) => {
+        const core = made.exports;
+        core._initialize();
+        // With no check asked for yet, a first check of the box hull's size
+        // while the page fetches its file: the engine compiles the module's
+        // functions on their first call.
+        if (asked === 0) {
+            put(core, INPUT.data, encoder.encode("       1.0\n".repeat(102)));
+            core.tervox_check(0, 0);
+        }
+        return core;
+    });
+}
 
 self.onmessage = async (event) => {
+    if ("module" in event.data) {
+        given(event.data.module);
+        return;
+    }
     const { id, bytes, label, folder, windows, japanese } = event.data;
+    ++asked;
     try {
         const core = await ready;
         const started = performance.now();
