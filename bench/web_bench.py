@@ -4,7 +4,9 @@
 # headless Chromium, the time from navigation to the first check shown (an
 # example opened by the page's address), median of 20 loads, on a first
 # visit (the browser's cache and the site's storage and service worker
-# cleared before each) and on a repeat visit; the time of a check inside
+# cleared before each) and on a repeat visit, with the time the editor was
+# ready beside it (it loads after the first check is shown); the machine's
+# load average with each part; the time of a check inside
 # the worker after an edit, median of 50 edits; axe-core's violations with
 # a file open in both languages at a desk's and a phone's width; and
 # Lighthouse's scores, mobile and desktop, on the start page and with an
@@ -28,10 +30,11 @@ from web_browser import chromium, serve  # noqa: E402
 
 WEB = os.path.abspath(sys.argv[1])
 MODULES = os.path.join(ROOT, "web", "node_modules")
-# What a first view loads (the style is inside the HTML); the service worker
-# fetches the rest (manuals, examples) afterwards.
-PAGE = ["index.html", "boot.js", "main.js", "worker.js", "tervox.wasm",
-        "manifest.webmanifest", "favicon.svg", "sw.js"]
+# What a visit loads (the style is inside the HTML): every script (the
+# editor's chunks too), the module and the page's small files; the service
+# worker fetches the rest (manuals, examples) afterwards.
+PAGE = ["index.html", "tervox.wasm", "manifest.webmanifest", "favicon.svg"] + sorted(
+    name for name in os.listdir(WEB) if name.endswith(".js"))
 
 
 def gzipped(name):
@@ -47,10 +50,21 @@ def wait(driver, condition, seconds=30):
         time.sleep(0.005)
 
 
-def first_check(driver, address):
+def first_check(driver, address, editors=None):
+    """The time to the first check shown; with `editors`, the time the
+    editor was ready is appended to it."""
     driver.get(address)
     wait(driver, "return document.body.dataset.firstCheck")
+    if editors is not None:
+        wait(driver, "return document.body.dataset.editorReady")
+        editors.append(float(driver.execute_script("return document.body.dataset.editorReady")))
     return float(driver.execute_script("return document.body.dataset.firstCheck"))
+
+
+def load():
+    """The machine's load average (1, 5 and 15 minutes): the figures are
+    comparable only at a like load."""
+    return "load average " + ", ".join(f"{figure:.2f}" for figure in os.getloadavg())
 
 
 def summary(times, budget):
@@ -67,16 +81,22 @@ def fresh(driver, origin):
 
 def navigation(driver, origin):
     address = f"{origin}/index.html?example=naval-architect"
+    print(f"({load()})")
     firsts = []
+    editors = []
     for _ in range(20):
         fresh(driver, origin)
-        firsts.append(first_check(driver, address))
+        firsts.append(first_check(driver, address, editors))
     print(f"navigation to the first check shown, first visit: {summary(firsts, 300)}")
-    first_check(driver, address)
+    print(f"  the editor ready: median {statistics.median(editors):.0f} ms")
+    first_check(driver, address, [])
     driver.execute_async_script(
         "navigator.serviceWorker.ready.then(() => arguments[0](true))")
-    repeats = [first_check(driver, address) for _ in range(20)]
+    editors = []
+    repeats = [first_check(driver, address, editors) for _ in range(20)]
     print(f"navigation to the first check shown, repeat visit: {summary(repeats, 150)}")
+    print(f"  the editor ready: median {statistics.median(editors):.0f} ms")
+    print(f"({load()})")
 
 
 def edits(driver):
@@ -103,7 +123,7 @@ def axe(driver, origin):
             fresh(driver, origin)
             driver.get(f"{origin}/index.html")
             driver.execute_script(f"localStorage.setItem('tervox.language', '{language}')")
-            first_check(driver, f"{origin}/index.html?example=naval-architect")
+            first_check(driver, f"{origin}/index.html?example=naval-architect", [])
             driver.execute_script(source)
             found = driver.execute_async_script(
                 "axe.run(document).then(r => arguments[0](r.violations.map("
@@ -114,6 +134,7 @@ def axe(driver, origin):
 
 
 def lighthouse(origin):
+    print(f"({load()})")
     cli = os.path.join(MODULES, "lighthouse", "cli", "index.js")
     flags = ("--headless=new --no-sandbox --disable-gpu --disable-quic --no-first-run "
              "--disable-background-networking --disable-component-update --disable-sync")

@@ -16,6 +16,7 @@ import {
     VALUE_RECORD_LIST,
 } from "./encoding.js";
 import texts from "tervox:texts";
+import { check, instantiate } from "./core.js";
 
 // The editor's part of CodeMirror (./editor.js), set once it is loaded.
 let EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter;
@@ -129,19 +130,35 @@ worker.onmessage = (event) => {
     waiting.delete(event.data.id);
     resolve?.(event.data);
 };
+function request(bytes) {
+    return {
+        bytes,
+        label: file.name,
+        folder: folderName(),
+        windows: platform() === "windows",
+        japanese: language === "ja",
+    };
+}
 function checkBytes(bytes) {
     const id = ++nextRequest;
     return new Promise((resolve) => {
         waiting.set(id, resolve);
-        worker.postMessage({
-            id,
-            bytes,
-            label: file.name,
-            folder: folderName(),
-            windows: platform() === "windows",
-            japanese: language === "ja",
-        });
+        worker.postMessage({ id, ...request(bytes) });
     });
+}
+// The page's first file is checked here, with the module boot.js compiled,
+// rather than wait for the worker to start (slow on a busy machine); the
+// worker checks every later one.
+async function checkHere(bytes) {
+    const module = await self.tervoxStart?.module;
+    if (!module) {
+        return checkBytes(bytes);
+    }
+    try {
+        return check(await instantiate(module), request(bytes));
+    } catch (error) {
+        return { failure: String(error) };
+    }
 }
 
 // --- Platform and folder ------------------------------------------------------
@@ -359,10 +376,12 @@ let waitingText;
 function showPlainText(text) {
     byId("editor").replaceChildren(element("pre", text, { class: "plain-text" }));
 }
+let firstHere = true;
 async function checkBeforeEditor() {
     const loaded = file;
     showFileInfo(loaded.bytes.length);
-    const result = await checkBytes(loaded.bytes);
+    const result = await (firstHere ? checkHere(loaded.bytes) : checkBytes(loaded.bytes));
+    firstHere = false;
     if (!view && file === loaded) {
         // else the editor, or another file, came first and checks it
         if (result.failure) {

@@ -36,8 +36,7 @@ self.addEventListener("fetch", (event) => {
     }
     event.respondWith(
         caches
-            .open(CACHE)
-            .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+            .match(event.request, { cacheName: CACHE, ignoreSearch: true })
             .then((kept) => kept ?? fetch(event.request)),
     );
 });
