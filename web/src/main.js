@@ -125,7 +125,12 @@ if (!worker) {
 }
 let nextRequest = 0;
 const waiting = new Map();
+let workerReady = false;
 worker.onmessage = (event) => {
+    if (event.data.ready) {
+        workerReady = true;
+        return;
+    }
     const resolve = waiting.get(event.data.id);
     waiting.delete(event.data.id);
     resolve?.(event.data);
@@ -146,12 +151,12 @@ function checkBytes(bytes) {
         worker.postMessage({ id, ...request(bytes) });
     });
 }
-// The page's first file is checked here, with the module boot.js compiled,
-// rather than wait for the worker to start (slow on a busy machine); the
-// worker checks every later one.
+// The page's first file, when the worker is not ready for it yet (it starts
+// slowly on a busy machine), is checked here with the module boot.js
+// compiled; the worker checks every later one.
 async function checkHere(bytes) {
     const module = await self.tervoxStart?.module;
-    if (!module) {
+    if (!module || workerReady) {
         return checkBytes(bytes);
     }
     try {

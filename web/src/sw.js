@@ -4,11 +4,26 @@
 // (another VERSION) fetches them all anew and drops the old ones.
 const CACHE = `tervox-${VERSION}`;
 
+// Where the browser routes requests itself, the page's files asked for
+// without a query come straight from the cache, without starting this
+// script (a miss goes to the network); index.html?example=NAME comes
+// through the fetch handler below.
+function routeToCache(event) {
+    try {
+        return event
+            .addRoutes({
+                condition: { requestMethod: "GET", urlPattern: new URLPattern({ search: "" }) },
+                source: { cacheName: CACHE },
+            })
+            .catch(() => {});
+    } catch {
+        return Promise.resolve(); // no routing: the fetch handler serves all
+    }
+}
+
 self.addEventListener("install", (event) => {
     event.waitUntil(
-        caches
-            .open(CACHE)
-            .then((cache) => cache.addAll(FILES))
+        Promise.all([caches.open(CACHE).then((cache) => cache.addAll(FILES)), routeToCache(event)])
             .then(() => self.skipWaiting()),
     );
 });
