@@ -93,7 +93,7 @@ const servedTexts = {
 
 rmSync(out, { recursive: true, force: true });
 mkdirSync(join(out, "man", "ja"), { recursive: true });
-// The page's script in parts: main.js, what the first check and its views need,
+// The page's script in parts: main.js, what the first check's views need,
 // and the editor (editor-HASH.js, with CodeMirror's view), which main.js
 // loads after the first check is shown; code both use in a chunk of its own.
 const bundled = await esbuild.build({
@@ -119,8 +119,7 @@ const preloads = mainOutput[1].imports
     .map((imported) => relative(out, resolve(imported.path)).split(sep).join("/"))
     .map((chunk) => `<link rel="modulepreload" href="${chunk}">\n`)
     .join("");
-// The worker, a plain script of its own (the checking's code, core.js, is
-// in main.js too).
+// The worker, a plain script of its own.
 await esbuild.build({
     entryPoints: [join(here, "src/worker.js")],
     bundle: true,

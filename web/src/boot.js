@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Runs before the page's module, as a plain script. Served, it starts the
 // checker's worker at once and, while the worker starts, fetches and
-// compiles the cores' module (compiled as it streams in, off the page's
-// thread) for the worker and for the page's first check; it also fetches
-// the example the page's address names (index.html?example=NAME). The
-// page's script takes all three over. Opened from a file on disk, the page cannot load its module or
-// checker (the browser refuses them to a file: address), so it says so in
-// the person's language and gives the one command that serves its folder.
+// compiles the cores' module for it (compiled as it streams in, off the
+// page's thread); it also fetches the example the page's address names
+// (index.html?example=NAME). The page's script takes both over. Opened
+// from a file on disk, the page cannot load its module or checker (the
+// browser refuses them to a file: address), so it says so in the person's
+// language and gives the one command that serves its folder.
 import texts from "tervox:served-texts";
 
 function language() {
@@ -52,9 +52,10 @@ if (location.protocol === "file:") {
 
 if (location.protocol !== "file:") {
     const worker = new Worker("worker.js");
-    const module = WebAssembly.compileStreaming(fetch("tervox.wasm")).catch(() => null);
-    module.then((compiled) => worker.postMessage({ module: compiled }));
-    self.tervoxStart = { worker, module, example: null };
+    WebAssembly.compileStreaming(fetch("tervox.wasm"))
+        .catch(() => null)
+        .then((module) => worker.postMessage({ module }));
+    self.tervoxStart = { worker, example: null };
     const example = new URLSearchParams(location.search).get("example");
     if (example) {
         const path = `examples/${encodeURIComponent(example)}/tervox.dat`;

@@ -2,8 +2,7 @@
 // The cores' WebAssembly module asked to check a data file: given its
 // bytes, the name it is read by, the folder of the run, the platform and
 // the language, it answers with tervox-check's exit status and the bytes of
-// its JSON and picture, and of the report tervox would write. The worker
-// checks with it, and the page its first file while the worker starts.
+// its JSON and picture, and of the report tervox would write.
 
 // The module was built for WASI; it writes nothing, so its few imports
 // (closing, seeking and writing C streams) do nothing.

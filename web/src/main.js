@@ -16,7 +16,6 @@ import {
     VALUE_RECORD_LIST,
 } from "./encoding.js";
 import texts from "tervox:texts";
-import { check, instantiate } from "./core.js";
 
 // The editor's part of CodeMirror (./editor.js), set once it is loaded.
 let EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter;
@@ -90,8 +89,13 @@ function t(key, values = {}) {
 function applyLanguage() {
     document.documentElement.lang = language;
     byId("language").value = language;
+    // A text the page already shows (the HTML's English) is left as it
+    // is, not drawn again.
     for (const node of document.querySelectorAll("[data-text]")) {
-        node.textContent = t(node.dataset.text);
+        const text = t(node.dataset.text);
+        if (node.textContent.replace(/\s+/g, " ").trim() !== text) {
+            node.textContent = text;
+        }
     }
     for (const node of document.querySelectorAll("[data-label]")) {
         node.setAttribute("aria-label", t(node.dataset.label));
@@ -125,12 +129,7 @@ if (!worker) {
 }
 let nextRequest = 0;
 const waiting = new Map();
-let workerReady = false;
 worker.onmessage = (event) => {
-    if (event.data.ready) {
-        workerReady = true;
-        return;
-    }
     const resolve = waiting.get(event.data.id);
     waiting.delete(event.data.id);
     resolve?.(event.data);
@@ -151,21 +150,6 @@ function checkBytes(bytes) {
         worker.postMessage({ id, ...request(bytes) });
     });
 }
-// The page's first file, when the worker is not ready for it yet (it starts
-// slowly on a busy machine), is checked here with the module boot.js
-// compiled; the worker checks every later one.
-async function checkHere(bytes) {
-    const module = await self.tervoxStart?.module;
-    if (!module || workerReady) {
-        return checkBytes(bytes);
-    }
-    try {
-        return check(await instantiate(module), request(bytes));
-    } catch (error) {
-        return { failure: String(error) };
-    }
-}
-
 // --- Platform and folder ------------------------------------------------------
 
 function platform() {
@@ -381,12 +365,10 @@ let waitingText;
 function showPlainText(text) {
     byId("editor").replaceChildren(element("pre", text, { class: "plain-text" }));
 }
-let firstHere = true;
 async function checkBeforeEditor() {
     const loaded = file;
     showFileInfo(loaded.bytes.length);
-    const result = await (firstHere ? checkHere(loaded.bytes) : checkBytes(loaded.bytes));
-    firstHere = false;
+    const result = await checkBytes(loaded.bytes);
     if (!view && file === loaded) {
         // else the editor, or another file, came first and checks it
         if (result.failure) {
@@ -420,6 +402,8 @@ async function startEditor() {
         forceLinting,
         setDiagnostics,
     } = await import("./editor.js"));
+    // The editor's code ran in that task; the editor is made in the next.
+    await new Promise((resolve) => setTimeout(resolve));
     const box = byId("editor");
     box.replaceChildren();
     view = new EditorView({ parent: box, state: EditorState.create({ doc: "" }) });
@@ -849,10 +833,19 @@ let editorStarted = null;
 function startEditorOnce() {
     editorStarted ??= new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)))
         .then(startEditor)
-        .then(() => {
-            document.body.dataset.editorReady = performance.now().toFixed(1);
-            keepForOffline();
-        });
+        .then(
+            () => {
+                document.body.dataset.editorReady = performance.now().toFixed(1);
+                keepForOffline();
+            },
+            (error) => {
+                // the file's text stays in its box, checked, but not editable
+                byId("message").textContent = t("page.fetch_failed", {
+                    path: "editor",
+                    reason: String(error),
+                });
+            },
+        );
 }
 function keepForOffline() {
     if ("serviceWorker" in navigator && location.protocol !== "file:") {

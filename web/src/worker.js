@@ -2,8 +2,7 @@
 // The checking, off the page's thread. The first message gives the cores'
 // module, {module}, compiled by the page (boot.js) while this worker
 // started, or {module: null} when the page could not compile it, and the
-// worker fetches it itself; the worker says {ready: true} once it can
-// check. Then a message {id, bytes, label, folder,
+// worker fetches it itself. Then a message {id, bytes, label, folder,
 // windows, japanese} is answered with tervox-check's exit status and the
 // bytes of its JSON and picture (in Japanese or English), and of the report
 // tervox would write.
@@ -26,7 +25,6 @@ const ready = new Promise((resolve) => {
                 folder: "",
             });
         }
-        self.postMessage({ ready: true });
         return core;
     });
 
