@@ -3,6 +3,9 @@
 // data file's bytes. A message {bytes, label, folder, windows, japanese} is
 // answered with tervox-check's exit status and the bytes of its JSON and
 // picture (in Japanese or English), and of the report tervox would write.
+// A message with `fix` (a problem's number in that JSON, or -1 for every
+// safe fix) is answered with the bytes mended by the cores' fixes and the
+// number of fixes applied.
 
 // The module was built for WASI; it writes nothing, so its few imports
 // (closing, seeking and writing C streams) do nothing.
@@ -13,7 +16,7 @@ const WASI = {
 };
 
 const INPUT = { data: 0, label: 1, folder: 2 };
-const OUTPUT = { json: 0, picture: 1, report: 2 };
+const OUTPUT = { json: 0, picture: 1, report: 2, fixed: 3 };
 
 const encoder = new TextEncoder();
 
@@ -41,9 +44,17 @@ const ready = WebAssembly.instantiateStreaming(fetch("tervox.wasm"), {
 });
 
 self.onmessage = async (event) => {
-    const { id, bytes, label, folder, windows, japanese } = event.data;
+    const { id, bytes, label, folder, windows, japanese, fix } = event.data;
     try {
         const core = await ready;
+        if (fix !== undefined) {
+            put(core, INPUT.data, bytes);
+            put(core, INPUT.folder, encoder.encode(folder));
+            const applied = core.tervox_fix(windows ? 1 : 0, fix);
+            const fixed = take(core, OUTPUT.fixed);
+            self.postMessage({ id, applied, fixed }, [fixed.buffer]);
+            return;
+        }
         const started = performance.now();
         put(core, INPUT.data, bytes);
         put(core, INPUT.label, encoder.encode(label));
