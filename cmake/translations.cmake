@@ -97,20 +97,36 @@ endfunction()
 # texts as --explain: FINDING_<id> (the id with underscores) for each
 # finding, its summary and its explanation (explain.<id>) made roff: a blank
 # line begins a paragraph of the entry, and lines indented by four blanks
-# (the example's lines) stand as they are. The words are never hyphenated.
+# (the example's lines) stand as they are; then its fix's line as --explain
+# prints it (explain.fix_<kind>, the kind from the table of
+# src/check/explain.cpp). The words are never hyphenated.
 function(tervox_manual_findings language)
     tervox_read_po(${PROJECT_SOURCE_DIR}/po/${language}.po ${language})
+    set(table ${PROJECT_SOURCE_DIR}/src/check/explain.cpp)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(STRINGS ${table} rows REGEX "^ *{Text::explain_[a-z_]+, FixKind::[a-z_]+},")
+    foreach(row IN LISTS rows)
+        string(REGEX MATCH "explain_([a-z_]+), FixKind::([a-z_]+)" found "${row}")
+        set(fix_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endforeach()
     foreach(key IN LISTS TERVOX_PO_${language}_KEYS)
         if(NOT key MATCHES "^explain\\.(.+)$")
             continue()
         endif()
         set(name "${CMAKE_MATCH_1}")
-        if(name MATCHES "^(heading|fix_.*|switch_off|list_end)$")
+        if(name MATCHES "^(heading|fix_.*|switch_off|cannot_switch_off|list_end)$")
             continue()
         endif()
+        if(NOT DEFINED fix_${name})
+            message(FATAL_ERROR "${table}: no fix kind for explain.${name}")
+        endif()
         set(roff "")
-        foreach(part summary explain)
-            set(text "${TERVOX_PO_${language}_${part}.${name}}")
+        foreach(part summary explain fix)
+            if(part STREQUAL "fix")
+                set(text "${TERVOX_PO_${language}_explain.fix_${fix_${name}}}")
+            else()
+                set(text "${TERVOX_PO_${language}_${part}.${name}}")
+            endif()
             # The translation file's escapes undone, then roff's made.
             string(REPLACE "\\\\" "@BACKSLASH@" text "${text}")
             string(REPLACE "\\\"" "\"" text "${text}")

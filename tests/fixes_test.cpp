@@ -416,6 +416,44 @@ TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
     }
 }
 
+// The manuals' entries, made from the same texts, each end with the fix's
+// line --explain prints: the roff source read with its escapes (\\- \\% \\&)
+// taken out, each entry from its id's ".B" line to the next entry.
+TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
+    for (const auto& [page, language] :
+         {std::pair{std::string(TERVOX_MANUALS) + "/tervox-check.1", check::Language::en},
+          std::pair{std::string(TERVOX_MANUALS) + "/ja/tervox-check.1", check::Language::ja}}) {
+        SCOPED_TRACE(page);
+        std::string source = read_file(page);
+        ASSERT_FALSE(source.empty());
+        for (const std::string_view escape : {"\\%", "\\&"}) {
+            for (std::size_t at = source.find(escape); at != std::string::npos;
+                 at = source.find(escape, at)) {
+                source.erase(at, escape.size());
+            }
+        }
+        for (std::size_t at = source.find("\\-"); at != std::string::npos;
+             at = source.find("\\-", at)) {
+            source.erase(at, 1);
+        }
+        for (const check::FindingKind& kind : check::FINDINGS) {
+            SCOPED_TRACE(std::string(kind.name));
+            const std::size_t begin = source.find(".B " + std::string(kind.name) + "\n");
+            ASSERT_NE(begin, std::string::npos);
+            const std::size_t end =
+                std::min(source.find("\n.TP\n", begin), source.find("\n.SH", begin));
+            const std::string entry = source.substr(begin, end - begin);
+            const std::string explained = check::explanation(kind.id, language);
+            // The fix's line is the one before the line on switching it off.
+            const std::size_t last = explained.rfind('\n', explained.size() - 2);
+            const std::size_t first = explained.rfind('\n', last - 1) + 1;
+            const std::string fix = explained.substr(first, last - first);
+            EXPECT_TRUE(fix.find("Fix: ") == 0 || fix.find("修正：") == 0) << fix;
+            EXPECT_TRUE(entry.ends_with("\n.IP\n" + fix)) << entry;
+        }
+    }
+}
+
 TEST(Explanations, ListEveryIdAndSuggestTheNearestForAWrongOne) {
     TempDir dir;
     const ProgramResult list = checker(dir.path(), {"--explain", "--lang=en"});

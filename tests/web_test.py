@@ -8,7 +8,9 @@
 # an edit and a download unchanged but for the edit; a big file and an
 # image get a clear message; the page speaks the browser's language
 # (Japanese or English), switches on request and remembers the switch, and
-# its Japanese check is tervox-check's; the browser's console holds no
+# its Japanese check is tervox-check's; a problem's fix, "Fix all safe"
+# and a suggestion give the bytes of tervox-check --fix (--unsafe-fixes),
+# and a fix is one edit that undo takes back; the browser's console holds no
 # error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
 import glob
 import os
@@ -491,6 +493,175 @@ def works_offline_and_says_why_not_from_a_file(web_dir):
         driver.quit()
 
 
+def fix_buttons(driver, applicability=None):
+    """The problems' fix buttons, of one applicability or of both."""
+    kind = f".{applicability}" if applicability else ""
+    return hook(driver, "problems").find_elements(By.CSS_SELECTOR, f"button.fix{kind}")
+
+
+def open_and_check(driver, path):
+    before = checks(driver)
+    open_file(driver, path)
+    wait_for_check(driver, before)
+
+
+def press_and_check(driver, button):
+    """A fix's button pressed with the keyboard (Enter on it); the page
+    checks the mended file again."""
+    before = checks(driver)
+    button.send_keys(Keys.ENTER)
+    wait_for_check(driver, before)
+
+
+def native_fix(scratch, source, *options):
+    """The bytes tervox-check --fix (with `options`) leaves in a copy of
+    `source`, judged as data as the page judges it."""
+    folder = tempfile.mkdtemp(dir=scratch)
+    label = os.path.basename(source)
+    shutil.copyfile(source, os.path.join(folder, label))
+    run([CHECKER, "--data-only", "--fix", *options, label], folder)
+    with open(os.path.join(folder, label), "rb") as f:
+        return f.read()
+
+
+def fixes_are_the_programs(driver, scratch, downloads):
+    """For every file of the collections that has a safe fix, "Fix all
+    safe" and the problems' Fix buttons pressed one after another until
+    none is left give the bytes of tervox-check --fix; where the one fix of
+    a file is an unsafe suggestion, applying it (and what the mended file
+    offers then) gives those of --fix --unsafe-fixes; a correct file offers
+    no fix. Returns the counts."""
+    mended = suggested = 0
+    for source in data_files():
+        what = os.path.relpath(source, ROOT)
+        label = os.path.basename(source)
+        with open(source, "rb") as f:
+            original = f.read()
+        fixed = native_fix(scratch, source)
+        open_and_check(driver, source)
+        safe = fix_buttons(driver, "safe")
+        fix_all = hook(driver, "fix-all")
+        if (fixed != original) != bool(safe) or bool(safe) != fix_all.is_displayed():
+            fail(f"{what}: --fix changes it: {fixed != original}; the page offers "
+                 f"{len(safe)} safe fixes and Fix all safe: {fix_all.is_displayed()}")
+            continue
+        if safe:
+            mended += 1
+            press_and_check(driver, fix_all)
+            if editor_bytes(driver, downloads, label) != fixed:
+                fail(f"{what}: Fix all safe differs from tervox-check --fix")
+            if fix_buttons(driver, "safe") or hook(driver, "fix-all").is_displayed():
+                fail(f"{what}: a safe fix is left after Fix all safe")
+            open_and_check(driver, source)
+            for _ in range(100):
+                safe = fix_buttons(driver, "safe")
+                if not safe:
+                    break
+                press_and_check(driver, safe[0])
+            if editor_bytes(driver, downloads, label) != fixed:
+                fail(f"{what}: its problems' Fix buttons give other bytes than tervox-check --fix")
+            continue
+        offered = fix_buttons(driver)
+        if "/correct/" in source and offered:
+            fail(f"{what}: a correct hull is offered {len(offered)} fixes")
+        if len(offered) == 1:
+            # Its suggestion applied, and the fixes that the mended file
+            # shows then (--fix goes on checking and mending as well).
+            suggested += 1
+            if offered[0].text != "Apply suggestion":
+                fail(f"{what}: an unsafe fix is offered as {offered[0].text!r}")
+            for _ in range(100):
+                press_and_check(driver, offered[0])
+                offered = fix_buttons(driver)
+                if not offered:
+                    break
+            if editor_bytes(driver, downloads, label) != native_fix(scratch, source, "--unsafe-fixes"):
+                fail(f"{what}: the suggestion differs from tervox-check --fix --unsafe-fixes")
+    if mended == 0 or suggested == 0:
+        fail(f"the collections gave {mended} files with safe fixes, {suggested} with one suggestion")
+    return mended, suggested
+
+
+def a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads):
+    """The CR LF Shift_JIS example with a decimal comma and no line end on
+    its last line: the fix offered at the comma's mark in the editor (its
+    lint panel) mends the comma alone; undo takes the fix back in one step;
+    Fix all safe gives tervox-check --fix's bytes; a fixed file counts as
+    edited and is kept in the browser's storage."""
+    with open(os.path.join(ROOT, "examples", "naval-architect", "tervox.dat"), "rb") as f:
+        lines = f.read().split(b"\r\n")
+    if lines[5] != b"        3.80" or lines[-1] != b"":
+        fail(f"the example's line 6 is {lines[5]!r}, its end {lines[-1]!r}")
+        return
+    lines[5] = b"        3,80"
+    path = os.path.join(scratch, "comma-crlf-sjis.dat")
+    mistaken = b"\r\n".join(lines[:-1])  # the last line without its CR LF
+    with open(path, "wb") as f:
+        f.write(mistaken)
+    driver.execute_script("localStorage.removeItem('tervox.draft')")
+    open_and_check(driver, path)
+    editor = go_to_line(driver, 6)
+    editor.send_keys(Keys.CONTROL + Keys.SHIFT + "m")  # the editor's list of problems
+    actions = driver.find_elements(By.CSS_SELECTOR, ".cm-panel-lint .cm-diagnosticAction")
+    names = [button.text for button in actions]
+    fix = [button for button in actions if button.text == "Fix"]
+    if not fix:
+        fail(f"the editor offers no Fix for the comma: {names}")
+        return
+    before = checks(driver)
+    fix[0].click()
+    wait_for_check(driver, before)
+    comma_mended = mistaken.replace(b"        3,80", b"        3.80", 1)
+    if editor_bytes(driver, downloads, "comma-crlf-sjis.dat") != comma_mended:
+        fail("the editor's Fix of a comma did not mend it alone in the CR LF Shift_JIS file")
+    # After the download the fix is the file: open it again to see the edit.
+    open_and_check(driver, path)
+    before = checks(driver)
+    hook(driver, "fix-all").send_keys(Keys.ENTER)
+    wait_for_check(driver, before)
+    if editor_bytes(driver, downloads, "comma-crlf-sjis.dat") != native_fix(scratch, path):
+        fail("Fix all safe on a CR LF Shift_JIS file differs from tervox-check --fix")
+    open_and_check(driver, path)
+    before = checks(driver)
+    hook(driver, "fix-all").click()
+    wait_for_check(driver, before)
+    if "edited" not in hook(driver, "file-info").text:
+        fail("a fixed file is not said to be edited")
+    deadline = time.time() + 10
+    while driver.execute_script("return localStorage.getItem('tervox.draft')") is None:
+        if time.time() > deadline:
+            fail("a fixed file is not kept in the browser's storage")
+            break
+        time.sleep(0.05)
+    editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
+    editor.click()
+    before = checks(driver)
+    editor.send_keys(Keys.CONTROL + "z")
+    wait_for_check(driver, before)
+    if "edited" in hook(driver, "file-info").text:
+        fail("one undo did not take back Fix all safe")
+    if editor_bytes(driver, downloads, "comma-crlf-sjis.dat") != mistaken:
+        fail("the file after undoing Fix all safe is not the file opened")
+
+
+def a_fix_is_named_and_reached(driver):
+    """A fix's button is reached by Tab from its problem's entry and named
+    by its action, its problem's id and place."""
+    open_and_check(driver, os.path.join(ROOT, "tests", "hulls", "mistaken", "kg-point-one-place-right.dat"))
+    offered = fix_buttons(driver)
+    if len(offered) != 1:
+        fail(f"the mistaken KG offers {len(offered)} fixes")
+        return
+    name = offered[0].get_attribute("aria-label")
+    if name != "Apply suggestion: kg-out-of-scale at 6:10":
+        fail(f"the suggestion's button is named {name!r}")
+    entry = hook(driver, "problems").find_element(By.TAG_NAME, "button")
+    entry.send_keys(Keys.TAB)  # to the id's link
+    driver.switch_to.active_element.send_keys(Keys.TAB)
+    if driver.switch_to.active_element != offered[0]:
+        fail("Tab from a problem's entry does not reach its fix")
+
+
 def page_language(driver):
     return driver.execute_script("return document.documentElement.lang")
 
@@ -528,6 +699,9 @@ def japanese_check_is_the_programs(driver, scratch, downloads):
     problems = hook(driver, "problems").text
     if "KG 56 は" not in problems:
         fail(f"the problems are not in Japanese: {problems[:200]!r}")
+    offered = [button.text for button in fix_buttons(driver)]
+    if offered != ["提案を適用"]:
+        fail(f"the Japanese page offers the KG's suggestion as {offered}")
 
 
 def follows_the_browsers_language(web_url, scratch, downloads):
@@ -589,6 +763,12 @@ def main():
         print("the empty editor is checked; New hull, Home, the values form and a pasted column")
         no_edit_is_lost(driver, web_url, downloads)
         print("a reload restores an edit; replacing an edited file asks")
+        mended, suggested = fixes_are_the_programs(driver, scratch, downloads)
+        print(f"{mended} files: Fix all safe and each Fix give tervox-check --fix's bytes; "
+              f"{suggested} files: the suggestion gives --fix --unsafe-fixes's")
+        a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads)
+        a_fix_is_named_and_reached(driver)
+        print("a fix keeps a CR LF Shift_JIS file, is one edit undo takes back, is named and reached")
         cr_only_lines_are_kept(driver, scratch, downloads)
         fits_a_phone(driver, scratch)
         print("CR-only lines are kept; at 390 px the page fits the window")

@@ -126,7 +126,7 @@ inline constexpr std::array<FindingKind, 41> FINDINGS{{
      Text::summary_not_positive},
     {FindingId::negative_half_breadth, "negative-half-breadth", Level::warning, Concern::values,
      Text::summary_negative_half_breadth},
-    {FindingId::echo_not_shown, "echo-not-shown", Level::warning, Concern::values,
+    {FindingId::echo_not_shown, "echo-not-shown", Level::note, Concern::values,
      Text::summary_echo_not_shown},
     {FindingId::multipliers_not_simpson, "multipliers-not-simpson", Level::warning, Concern::values,
      Text::summary_multipliers_not_simpson},

@@ -2,26 +2,37 @@
 // The cores in a browser page: a WebAssembly module whose script puts a data
 // file's bytes, its name and the folder it stands for into the module's
 // memory, checks it, and takes back tervox-check's JSON and waterplane
-// picture and the report tervox would write, as bytes.
+// picture and the report tervox would write, as bytes; and mends it as
+// tervox-check --fix does, handing back the mended bytes.
 // The page cannot see a folder: the run is predicted in a folder where
 // tervox.out exists and can be written, under the name the person gives.
 #include "check/check.hpp"
+#include "check/fixes.hpp"
 #include "check/output.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
 // What the script writes before a check.
 enum Input : std::uint32_t { data_bytes, file_label, folder_name, input_count };
 // What a check leaves for the script.
-enum Output : std::uint32_t { json, picture, report, output_count };
+enum Output : std::uint32_t { json, picture, report, fixed, output_count };
 
 std::array<std::string, input_count> inputs;
 std::array<std::string, output_count> outputs;
+
+check::Folder folder_of_inputs(std::int32_t windows) {
+    const char separator = windows != 0 ? '\\' : '/';
+    const recio::StatusWidth width =
+        windows != 0 ? recio::StatusWidth::whole : recio::StatusWidth::low_byte;
+    return check::writable_folder(inputs[folder_name], separator, width);
+}
 
 std::string report_bytes(const check::RunPrediction& prediction) {
     std::string bytes;
@@ -52,10 +63,7 @@ __attribute__((export_name("tervox_input"))) char* tervox_input(std::uint32_t wh
 // (`japanese` non-zero) or English. Returns tervox-check's exit status.
 __attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int32_t windows,
                                                                        std::int32_t japanese) {
-    const char separator = windows != 0 ? '\\' : '/';
-    const recio::StatusWidth width =
-        windows != 0 ? recio::StatusWidth::whole : recio::StatusWidth::low_byte;
-    const check::Folder folder = check::writable_folder(inputs[folder_name], separator, width);
+    const check::Folder folder = folder_of_inputs(windows);
     const check::FileCheck checked = check::check_file(inputs[data_bytes], folder);
     const int status = check::exit_status_of(checked);
     const check::Language language = japanese != 0 ? check::Language::ja : check::Language::en;
@@ -67,6 +75,36 @@ __attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int3
     outputs[picture] = check::waterplane_svg(view);
     outputs[report] = report_bytes(checked.prediction);
     return status;
+}
+
+// Mends the data bytes, checked as tervox_check does, into output `fixed`.
+// `problem` below 0: every safe fix, checked and mended again until none is
+// left, as tervox-check --fix mends a file. Otherwise the fix of that
+// problem (counted from 0, in the order of the check's JSON) alone, safe or
+// unsafe, as a person applies one. Returns the fixes applied: 0 leaves the
+// bytes as they are.
+__attribute__((export_name("tervox_fix"))) std::int32_t tervox_fix(std::int32_t windows,
+                                                                   std::int32_t problem) {
+    const check::Folder folder = folder_of_inputs(windows);
+    const std::string& bytes = inputs[data_bytes];
+    if (problem < 0) {
+        check::FixedFile mended = check::fix_file(bytes, folder, {}, false);
+        outputs[fixed] = std::move(mended.bytes);
+        return static_cast<std::int32_t>(mended.applied);
+    }
+    check::FileCheck checked = check::check_file(bytes, folder);
+    const auto which = static_cast<std::size_t>(problem);
+    if (which >= checked.problems.size()) {
+        outputs[fixed] = bytes;
+        return 0;
+    }
+    // The check with that problem alone: its edits are applied together.
+    check::Problem chosen = std::move(checked.problems[which]);
+    checked.problems.assign(1, std::move(chosen));
+    std::size_t applied = 0;
+    std::set<std::size_t> lines;
+    outputs[fixed] = check::apply_fixes(bytes, checked, true, applied, lines);
+    return static_cast<std::int32_t>(applied);
 }
 
 // Where output `which` of the last check lies, and its size in bytes.

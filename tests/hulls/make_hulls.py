@@ -78,6 +78,10 @@ def correct_hulls():
         Hull("pontoon-light-draught", 30, 12, 0.6, 0.98, 1.5, aft=0.05, fore=0.95,
              transom=0.9, stem=0.9),
         Hull("tanker", 180, 32, 11, 0.92, 10, aft=0.25, fore=0.75, transom=0.3),
+        # A displacement too large for the report's field: the echo shows
+        # asterisks, the hull and its results are right.
+        Hull("very-large-crude-carrier", 320, 60, 21.5, 0.91, 18, aft=0.2, fore=0.8,
+             transom=0.3),
         Hull("fishing-vessel", 24, 7, 2.8, 0.7, 3.0, aft=0.45, fore=0.5, transom=0.4),
         Hull("test-tank-model", 4, 0.5, 0.2, 0.8, 0.15),
         Hull("no-half-station-offsets", 88, 13.2, 5.5, 0.85, 5.6, aft=0.35, fore=0.6,

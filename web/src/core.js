@@ -2,7 +2,8 @@
 // The cores' WebAssembly module asked to check a data file: given its
 // bytes, the name it is read by, the folder of the run, the platform and
 // the language, it answers with tervox-check's exit status and the bytes of
-// its JSON and picture, and of the report tervox would write.
+// its JSON and picture, and of the report tervox would write; asked to mend
+// it, with the bytes tervox-check --fix writes.
 
 // The module was built for WASI; it writes nothing, so its few imports
 // (closing, seeking and writing C streams) do nothing.
@@ -13,7 +14,7 @@ const WASI = {
 };
 
 const INPUT = { data: 0, label: 1, folder: 2 };
-const OUTPUT = { json: 0, picture: 1, report: 2 };
+const OUTPUT = { json: 0, picture: 1, report: 2, fixed: 3 };
 
 const encoder = new TextEncoder();
 
@@ -56,4 +57,14 @@ export function check(core, { bytes, label, folder, windows, japanese }) {
         report: take(core, OUTPUT.report),
         milliseconds: performance.now() - started,
     };
+}
+
+// The bytes mended by the fix of problem `fix` (counted from 0, in the order
+// of the check's JSON), or by every safe fix (-1) as tervox-check --fix
+// mends a file, and the number of fixes applied (0: the bytes unchanged).
+export function fix(core, { bytes, folder, windows, fix: problem }) {
+    put(core, INPUT.data, bytes);
+    put(core, INPUT.folder, encoder.encode(folder));
+    const applied = core.tervox_fix(windows ? 1 : 0, problem);
+    return { applied, fixed: take(core, OUTPUT.fixed) };
 }

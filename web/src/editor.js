@@ -2,7 +2,7 @@
 // CodeMirror's view, commands, search and linter: the editor's part of the
 // page, loaded once the first check is shown, so that the page's first
 // view waits for none of it.
-export { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
+export { defaultKeymap, history, historyKeymap, isolateHistory } from "@codemirror/commands";
 export { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 export {
     EditorView,

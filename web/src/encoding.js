@@ -158,13 +158,15 @@ function encodeLine(text, encoding, missing) {
 }
 
 // The edited lines as bytes, in the file's encoding and with its line ends;
-// an unedited line keeps its original bytes. `missing` receives
-// {line, character} for every character the encoding cannot hold.
-export function encodeLines(texts, original, encoding, lineEnd) {
+// an unedited line keeps its original bytes, and so does a line written by
+// a fix (`written`: lines as splitLines gives them, of the mended bytes).
+// `missing` receives {line, character} for every character the encoding
+// cannot hold.
+export function encodeLines(texts, original, encoding, lineEnd, written = []) {
     // Original bytes by text, where every line of that text had the same.
     const kept = new Map();
     const ambiguous = new Set();
-    for (const line of original) {
+    for (const line of [...original, ...written]) {
         const known = kept.get(line.text);
         if (known && !sameBytes(known, line.bytes)) {
             ambiguous.add(line.text);

@@ -4,7 +4,9 @@
 // prediction, the waterplane and the report, all from the same cores as
 // the programs, running in a worker. Nothing leaves the browser. The page
 // starts with an empty file, checked as it is typed; an edit is kept in the
-// browser's storage until it is downloaded or replaced.
+// browser's storage until it is downloaded or replaced. A problem with a fix
+// offers it, and the safe ones mend the file at once, by the cores' own
+// fixes: tervox-check --fix's bytes.
 import { EditorState, Prec, Text } from "@codemirror/state";
 import {
     describe,
@@ -19,7 +21,7 @@ import texts from "tervox:texts";
 
 // The editor's part of CodeMirror (./editor.js), set once it is loaded.
 let EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter;
-let highlightSpecialChars, keymap, lineNumbers, defaultKeymap, history, historyKeymap;
+let highlightSpecialChars, keymap, lineNumbers, defaultKeymap, history, historyKeymap, isolateHistory;
 let highlightSelectionMatches, searchKeymap, linter, lintGutter, lintKeymap;
 let forceLinting, setDiagnostics;
 
@@ -58,6 +60,9 @@ let complete = false;
 let lastChecked = null;
 let scrollToFirstProblem = false;
 let lastSummary = "";
+// The bytes mended by the last fix and the editor's text they became: the
+// download and the checks take those bytes while the text is unchanged.
+let mended = null;
 
 // --- Language ---------------------------------------------------------------
 
@@ -134,22 +139,27 @@ worker.onmessage = (event) => {
     waiting.delete(event.data.id);
     resolve?.(event.data);
 };
-function request(bytes) {
-    return {
-        bytes,
-        label: file.name,
-        folder: folderName(),
-        windows: platform() === "windows",
-        japanese: language === "ja",
-    };
-}
-function checkBytes(bytes) {
+function ask(message) {
     const id = ++nextRequest;
     return new Promise((resolve) => {
         waiting.set(id, resolve);
-        worker.postMessage({ id, ...request(bytes) });
+        worker.postMessage({
+            id,
+            folder: folderName(),
+            windows: platform() === "windows",
+            ...message,
+        });
     });
 }
+function checkBytes(bytes) {
+    return ask({ bytes, label: file.name, japanese: language === "ja" });
+}
+// The bytes mended by the fix of problem `problem` of their check, or by
+// every safe fix (-1): {applied, fixed} or {failure}.
+function fixBytes(bytes, problem) {
+    return ask({ bytes, fix: problem });
+}
+
 // --- Platform and folder ------------------------------------------------------
 
 function platform() {
@@ -186,7 +196,10 @@ function currentBytes() {
     if (!edited) {
         return { bytes: file.bytes, missing: [] };
     }
-    return encodeLines(editorLines(), file.lines, file.encoding, file.lineEnd);
+    if (mended && view && mended.doc === view.state.doc) {
+        return { bytes: mended.bytes, missing: [] };
+    }
+    return encodeLines(editorLines(), file.lines, file.encoding, file.lineEnd, file.written);
 }
 
 // The editor's position of a problem's line and column. Columns count the
@@ -226,6 +239,7 @@ function characterAt(text, bytes) {
 }
 
 async function lint(editorView) {
+    const checkedDoc = editorView.state.doc;
     const { bytes, missing } = currentBytes();
     showEncodingTrouble(missing);
     showFileInfo(bytes.length);
@@ -234,17 +248,26 @@ async function lint(editorView) {
         byId("message").textContent = t("page.check_failed", { reason: result.failure });
         return [];
     }
-    const checked = show(result);
+    // The fixes offered are those of the text checked: one the text has
+    // moved on from is not applied (the next check offers its own).
+    const offer = { doc: checkedDoc, bytes, missing: missing.length > 0 };
+    const checked = show(result, offer);
     const doc = editorView.state.doc;
-    const diagnostics = checked.problems.map((problem) => {
+    const diagnostics = checked.problems.map((problem, index) => {
         const from = positionOf(doc, problem.line, problem.column);
-        return {
+        const diagnostic = {
             from,
             to: from,
             severity: SEVERITY[problem.severity],
             source: problem.id,
             message: problem.hint ? `${problem.message}\n${problem.hint}` : problem.message,
         };
+        if (problem.fix) {
+            diagnostic.actions = [
+                { name: fixName(problem), apply: () => applyFix(offer, index) },
+            ];
+        }
+        return diagnostic;
     });
     if (scrollToFirstProblem) {
         scrollToFirstProblem = false;
@@ -255,6 +278,86 @@ async function lint(editorView) {
         }
     }
     return diagnostics;
+}
+
+// --- Fixes -------------------------------------------------------------------
+
+// "Fix" for a safe fix, "Apply suggestion" for an unsafe one.
+function fixName(problem) {
+    return t(problem.fix.applicability === "safe" ? "page.fix" : "page.apply_suggestion");
+}
+
+// Mends the text checked in `offer` by the cores: the fix of its problem
+// `problem`, or every safe fix (-1), as tervox-check --fix mends a file.
+async function applyFix(offer, problem) {
+    if (!offer || !view || offer.doc !== view.state.doc) {
+        return;
+    }
+    if (offer.missing) {
+        // The bytes hold "?" for a character the file's encoding lacks: a
+        // fix would write that "?" into the text.
+        byId("message").textContent = byId("encoding-note").textContent;
+        return;
+    }
+    const result = await fixBytes(offer.bytes, problem);
+    if (result.failure) {
+        byId("message").textContent = t("page.check_failed", { reason: result.failure });
+        return;
+    }
+    if (result.applied === 0 || offer.doc !== view.state.doc) {
+        return;
+    }
+    showMended(result.fixed);
+    byId("message").textContent = t("page.fixed", { count: result.applied });
+    forceLinting(view);
+}
+
+// The mended bytes put into the editor as one edit, which undo takes back
+// whole: each changed line replaced from its first changed character to
+// its last, every other character left as it is.
+function showMended(bytes) {
+    const lines = splitLines(bytes, file.encoding, file.lineEnd);
+    const doc = view.state.doc;
+    const before = editorLines(doc);
+    const after = lines.map((line) => line.text);
+    const changes = [];
+    if (before.length === after.length) {
+        for (let k = 0; k < before.length; ++k) {
+            if (before[k] !== after[k]) {
+                changes.push(replacement(before[k], after[k], doc.line(k + 1).from));
+            }
+        }
+    } else {
+        // Lines added or taken away (a last line given its line end): the
+        // text between the unchanged characters replaced.
+        changes.push(replacement(before.join("\n"), after.join("\n"), 0));
+    }
+    view.dispatch({
+        changes,
+        annotations: [isolateHistory.of("full")],
+        userEvent: "input.fix",
+    });
+    mended = { doc: view.state.doc, bytes };
+    // Lines the fix wrote keep their bytes through later edits too.
+    file.written = [...(file.written ?? []), ...lines.filter((_, k) => after[k] !== before[k])];
+}
+
+// The change that turns `old`, standing at `at`, into `text`: from its
+// first differing character to its last.
+function replacement(old, text, at) {
+    let first = 0;
+    while (first < old.length && first < text.length && old[first] === text[first]) {
+        ++first;
+    }
+    let last = 0;
+    while (
+        last < old.length - first &&
+        last < text.length - first &&
+        old[old.length - 1 - last] === text[text.length - 1 - last]
+    ) {
+        ++last;
+    }
+    return { from: at + first, to: at + old.length - last, insert: text.slice(first, text.length - last) };
 }
 
 // Checks the file again as it stands, after the platform, folder or
@@ -327,6 +430,7 @@ function load(name, bytes, text) {
     const kind = describe(bytes);
     const lines = splitLines(bytes, kind.encoding, kind.lineEnd);
     file = { name, bytes, lines, ...kind };
+    mended = null;
     openedText = Text.of(lines.map((line) => line.text));
     edited = false;
     scrollToFirstProblem = true;
@@ -394,6 +498,7 @@ async function startEditor() {
         defaultKeymap,
         history,
         historyKeymap,
+        isolateHistory,
         highlightSelectionMatches,
         searchKeymap,
         linter,
@@ -592,10 +697,17 @@ function element(tag, text, attributes = {}) {
     return node;
 }
 
-function showProblems(checked) {
+// A fix is offered with the editor: until it is made (the first check is
+// shown before it), the fixes' buttons stand disabled, and the editor's
+// own check of the file, a moment later, enables them.
+function showProblems(checked, offer) {
     const problems = $("problems");
     problems.replaceChildren();
-    for (const problem of checked.problems) {
+    const fixAll = $("fix-all");
+    fixAll.hidden = !checked.problems.some((problem) => problem.fix?.applicability === "safe");
+    fixAll.disabled = !offer;
+    fixAll.onclick = () => applyFix(offer, -1);
+    for (const [index, problem] of checked.problems.entries()) {
         const place = problem.line ? `${problem.line}:${problem.column}` : t("page.whole_file");
         const button = element("button", "", { type: "button", class: problem.severity });
         button.append(element("span", place, { class: "place" }));
@@ -620,6 +732,18 @@ function showProblems(checked) {
             class: "problem-id",
         });
         entry.append(button, manual);
+        if (problem.fix) {
+            const action = fixName(problem);
+            const fix = element("button", action, {
+                type: "button",
+                class: `fix ${problem.fix.applicability}`,
+                "aria-label": t("page.fix_named", { action, id: problem.id, place }),
+                "data-test": "fix",
+            });
+            fix.disabled = !offer;
+            fix.addEventListener("click", () => applyFix(offer, index));
+            entry.append(fix);
+        }
         problems.append(entry);
     }
     if (checked.problems.length === 0) {
@@ -784,13 +908,13 @@ function showPicture(result) {
     byId("no-picture").hidden = true;
 }
 
-// Shows a check's views; returns the file's part of its JSON.
-function show(result) {
-
+// Shows a check's views, offering the fixes of `offer`'s text (none before
+// the editor is made); returns the file's part of its JSON.
+function show(result, offer) {
     const document_ = JSON.parse(utf8.decode(result.json));
     const checked = document_.files[0];
     lastChecked = checked;
-    showProblems(checked);
+    showProblems(checked, offer);
     showValues(checked);
     showResults(checked);
 

@@ -5,8 +5,10 @@
 // worker fetches it itself. Then a message {id, bytes, label, folder,
 // windows, japanese} is answered with tervox-check's exit status and the
 // bytes of its JSON and picture (in Japanese or English), and of the report
-// tervox would write.
-import { check, instantiate } from "./core.js";
+// tervox would write. A message {id, bytes, folder, windows, fix} (`fix` a
+// problem's number in that JSON, or -1 for every safe fix) is answered with
+// the bytes mended by the cores' fixes and the number of fixes applied.
+import { check, fix, instantiate } from "./core.js";
 
 let given;
 let asked = 0;
@@ -36,7 +38,13 @@ self.onmessage = async (event) => {
     const { id } = event.data;
     ++asked;
     try {
-        const result = { id, ...check(await ready, event.data) };
+        const core = await ready;
+        if (event.data.fix !== undefined) {
+            const result = { id, ...fix(core, event.data) };
+            self.postMessage(result, [result.fixed.buffer]);
+            return;
+        }
+        const result = { id, ...check(core, event.data) };
         self.postMessage(result, [
             result.json.buffer,
             result.picture.buffer,
