@@ -101,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         Mending{"a_value_right_of_column_12", box_with({{2, "            4.0  draught"}}),
                 FindingId::value_outside_columns, Applicability::safe,
                 box_with({{2, "         4.0     draught"}})},
+        // ３．５ typed with a Japanese input method: 3 bytes a character in
+        // UTF-8, 2 in Shift_JIS; the ASCII ends where the typing did, and
+        // typing that ran on past column 12 is blanked there.
+        Mending{"full_width_digits_in_utf8",
+                box_with({{2, "\xEF\xBC\x93\xEF\xBC\x8E\xEF\xBC\x95    T"}}),
+                FindingId::unreadable_value, Applicability::safe,
+                box_with({{2, "      3.5    T"}})},
+        Mending{"full_width_digits_in_shift_jis", box_with({{2, "\x82\x52\x81\x44\x82\x54"}}),
+                FindingId::unreadable_value, Applicability::safe, box_with({{2, "   3.5"}})},
+        Mending{"full_width_past_column_12",
+                box_with({{2, "\xE3\x80\x80\xEF\xBC\x8B\xEF\xBC\x94\xEF\xBC\x8E\xEF\xBC\x90 T"}}),
+                FindingId::unreadable_value, Applicability::safe,
+                box_with({{2, "        +4.0    T"}})},
+        Mending{"a_full_width_whole_number_among_numbers_with_points", box_with({{6, "\x82\x52"}}),
+                FindingId::unreadable_value, Applicability::safe, box_with({{6, "3."}})},
         Mending{"a_last_line_without_its_line_feed", box().substr(0, box().size() - 1),
                 FindingId::unterminated_last_line, Applicability::safe, box()},
         Mending{"a_last_line_without_its_cr_lf", box("\r\n").substr(0, box("\r\n").size() - 2),
