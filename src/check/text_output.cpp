@@ -4,6 +4,7 @@
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace check {
@@ -83,10 +84,9 @@ void append_problem(std::string& out, const std::string& where, const Problem& p
 }
 
 std::vector<std::size_t> value_lines(const FileCheck& check) {
-    std::vector<std::size_t> lines;
-    for (const ValueRead& value : check.values) {
-        lines.push_back(value.line);
-    }
+    std::vector<std::size_t> lines(check.values.size());
+    std::transform(check.values.begin(), check.values.end(), lines.begin(),
+                   [](const ValueRead& value) { return value.line; });
     return lines;
 }
 

@@ -255,7 +255,7 @@ char ascii_of(std::uint32_t code) {
     }
     const auto c = static_cast<char>(code - FULL_WIDTH_OFFSET);
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    return is_digit(c) || letter || c == '.' || c == ',' || c == '+' || c == '-' ? c : 0;
+    return is_digit(c) || letter || c == '.' || c == ',' || c == '+' || c == '-' ? c : '\0';
 }
 
 // The Shift_JIS pair of a full-width form as its code point, or 0: row
