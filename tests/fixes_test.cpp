@@ -433,7 +433,8 @@ TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
 
 // The manuals' entries, made from the same texts, each end with the fix's
 // line --explain prints: the roff source read with its escapes (\\- \\% \\&)
-// taken out, each entry from its id's ".B" line to the next entry.
+// taken out, each entry from its id's ".B" line to the next entry or
+// heading.
 TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
     for (const auto& [page, language] :
          {std::pair{std::string(TERVOX_MANUALS) + "/tervox-check.1", check::Language::en},
@@ -456,7 +457,8 @@ TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
             const std::size_t begin = source.find(".B " + std::string(kind.name) + "\n");
             ASSERT_NE(begin, std::string::npos);
             const std::size_t end =
-                std::min(source.find("\n.TP\n", begin), source.find("\n.SH", begin));
+                std::min({source.find("\n.TP\n", begin), source.find("\n.SH", begin),
+                          source.find("\n.SS", begin)});
             const std::string entry = source.substr(begin, end - begin);
             const std::string explained = check::explanation(kind.id, language);
             // The fix's line is the one before the line on switching it off.
