@@ -3,6 +3,7 @@
 // finds in the mistakes users make, and its text, JSON and SVG views.
 #include "check/check.hpp"
 #include "check/files.hpp"
+#include "check/output.hpp"
 #include "check/value_text.hpp"
 #include "recio/field_reader.hpp"
 #include "support/box_report.hpp"
@@ -246,8 +247,12 @@ INSTANTIATE_TEST_SUITE_P(Why, Mistakes, ::testing::Values(
             FindingId::unreadable_value, 62, 12, "the letter `x` at column 12"},
     Mistake{"a tab", [] { return with_record(17, "1.5\t"); },
             FindingId::unreadable_value, 17, 4, "a tab"},
-    Mistake{"a Shift_JIS byte", [] { return with_record(8, "\x82\x54"); },
+    Mistake{"a Shift_JIS kana", [] { return with_record(8, "\x82\xA0"); },
             FindingId::unreadable_value, 8, 1, "which is not ASCII"},
+    Mistake{"a full-width digit in Shift_JIS", [] { return with_record(8, "\x82\x54"); },
+            FindingId::unreadable_value, 8, 1,
+            "`\xEF\xBC\x95` is typed in full-width characters (Shift_JIS), which tervox cannot "
+            "read: in ASCII it is `5`; tervox stops here with error 64"},
     Mistake{"a second point", [] { return with_record(8, "5.0.0"); },
             FindingId::unreadable_value, 8, 4, "a decimal point where none can stand"},
     Mistake{"a partial special word", [] { return with_record(8, "Infinity  "); },
@@ -269,6 +274,87 @@ INSTANTIATE_TEST_SUITE_P(Why, Mistakes, ::testing::Values(
     Mistake{"an echo the report cannot show", [] { return with_record(4, "  123456.0"); },
             FindingId::echo_not_shown, 4, 3, "it shows ********* instead"}));
 // clang-format on
+
+// Full-width text that is no number even in ASCII, or that shares columns
+// 1 to 12 with a comment: named with its ASCII in both languages, no fix.
+TEST(FullWidth, WithoutACertainNumberHasNoFix) {
+    struct Case {
+        const char* record;
+        const char* english;
+        const char* japanese;
+    };
+    for (const Case& c : {
+             // ４．０ in Shift_JIS, then a comment within columns 1 to 12
+             Case{"\x82\x53\x81\x44\x82\x4F  T", "in ASCII it is `4.0`",
+                  "全角文字（Shift_JIS）で書かれており"},
+             // ３，５ in UTF-8: a decimal comma, which ASCII would end the number at
+             Case{"\xEF\xBC\x93\xEF\xBC\x8C\xEF\xBC\x95", "in ASCII it is `3,5`",
+                  "全角文字（UTF-8）"},
+         }) {
+        SCOPED_TRACE(c.record);
+        const HullFolder folder(with_record(2, c.record));
+        const check::FileCheck checked = folder.check();
+        ASSERT_FALSE(checked.problems.empty());
+        const check::Problem& p = checked.problems.front();
+        EXPECT_EQ(p.id, check::FindingId::unreadable_value);
+        EXPECT_EQ(p.line, 2u);
+        EXPECT_NE(check::render(p.message, check::Language::en).find(c.english), std::string::npos)
+            << check::render(p.message, check::Language::en);
+        EXPECT_NE(check::render(p.message, check::Language::ja).find(c.japanese), std::string::npos)
+            << check::render(p.message, check::Language::ja);
+        EXPECT_FALSE(p.fix.has_value());
+        EXPECT_FALSE(p.hint.empty());
+    }
+}
+
+// A finding on many values lists their lines plainly, a run of values one
+// after another as its first and last line, in both languages.
+TEST(TextOutput, ListsTheLinesOfAGroupAsRanges) {
+    std::vector<std::string> records = box_records();
+    // Multipliers without their points; the Simpson finding takes line 60.
+    for (const std::size_t record : {60u, 64u, 66u, 68u, 70u, 72u, 74u, 76u, 80u, 84u}) {
+        records[record - 1] = "           4";
+    }
+    const HullFolder folder(data_file(records));
+    const check::FileCheck checked = folder.check();
+    for (const auto& [language, lines] :
+         {std::pair{check::Language::en, "lines 64 to 76, 80, 84; the first: `4`"},
+          std::pair{check::Language::ja, "（64-76、80、84 行目の 9 個）"}}) {
+        std::string text;
+        check::append_text(text, {"tervox.dat", "", checked, 1, false, language}, true);
+        EXPECT_NE(text.find(lines), std::string::npos) << text;
+    }
+}
+
+// Results the report cannot show stand without a line, before every finding
+// at a line: their hint names the lines of the values found wrong, which
+// holds in any order of output and when those findings are switched off.
+TEST(ResultNotShown, NamesTheLinesOfTheValuesFoundWrong) {
+    const HullFolder folder(with_record(2, ""));
+    for (const bool disabled : {false, true}) {
+        check::CheckSettings settings;
+        if (disabled) {
+            settings.disabled.insert(check::FindingId::not_positive);
+        }
+        std::string absolute;
+        const std::optional<check::Folder> where =
+            check::probe_folder(folder.dir.path(), "tervox.dat", absolute);
+        ASSERT_TRUE(where.has_value());
+        const check::FileCheck checked =
+            check::check_file(read_file(folder.data_path), *where, settings);
+        ASSERT_FALSE(checked.problems.empty());
+        const check::Problem& first = checked.problems.front();
+        EXPECT_EQ(first.id, check::FindingId::result_not_shown);
+        EXPECT_EQ(
+            check::render(first.hint, check::Language::en).rfind("check the value at line 2;", 0),
+            0u)
+            << check::render(first.hint, check::Language::en);
+        EXPECT_EQ(
+            check::render(first.hint, check::Language::ja).rfind("2 行目の値を確かめること。", 0),
+            0u)
+            << check::render(first.hint, check::Language::ja);
+    }
+}
 
 // --- Values as tervox uses them ------------------------------------------------------
 

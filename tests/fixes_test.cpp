@@ -101,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         Mending{"a_value_right_of_column_12", box_with({{2, "            4.0  draught"}}),
                 FindingId::value_outside_columns, Applicability::safe,
                 box_with({{2, "         4.0     draught"}})},
+        // ３．５ typed with a Japanese input method: 3 bytes a character in
+        // UTF-8, 2 in Shift_JIS; the ASCII ends where the typing did, and
+        // typing that ran on past column 12 is blanked there.
+        Mending{"full_width_digits_in_utf8",
+                box_with({{2, "\xEF\xBC\x93\xEF\xBC\x8E\xEF\xBC\x95    T"}}),
+                FindingId::unreadable_value, Applicability::safe,
+                box_with({{2, "      3.5    T"}})},
+        Mending{"full_width_digits_in_shift_jis", box_with({{2, "\x82\x52\x81\x44\x82\x54"}}),
+                FindingId::unreadable_value, Applicability::safe, box_with({{2, "   3.5"}})},
+        Mending{"full_width_past_column_12",
+                box_with({{2, "\xE3\x80\x80\xEF\xBC\x8B\xEF\xBC\x94\xEF\xBC\x8E\xEF\xBC\x90 T"}}),
+                FindingId::unreadable_value, Applicability::safe,
+                box_with({{2, "        +4.0    T"}})},
+        Mending{"a_full_width_whole_number_among_numbers_with_points", box_with({{6, "\x82\x52"}}),
+                FindingId::unreadable_value, Applicability::safe, box_with({{6, "3."}})},
         Mending{"a_last_line_without_its_line_feed", box().substr(0, box().size() - 1),
                 FindingId::unterminated_last_line, Applicability::safe, box()},
         Mending{"a_last_line_without_its_cr_lf", box("\r\n").substr(0, box("\r\n").size() - 2),
@@ -418,7 +433,8 @@ TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
 
 // The manuals' entries, made from the same texts, each end with the fix's
 // line --explain prints: the roff source read with its escapes (\\- \\% \\&)
-// taken out, each entry from its id's ".B" line to the next entry.
+// taken out, each entry from its id's ".B" line to the next entry or
+// heading.
 TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
     for (const auto& [page, language] :
          {std::pair{std::string(TERVOX_MANUALS) + "/tervox-check.1", check::Language::en},
@@ -441,7 +457,8 @@ TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
             const std::size_t begin = source.find(".B " + std::string(kind.name) + "\n");
             ASSERT_NE(begin, std::string::npos);
             const std::size_t end =
-                std::min(source.find("\n.TP\n", begin), source.find("\n.SH", begin));
+                std::min({source.find("\n.TP\n", begin), source.find("\n.SH", begin),
+                          source.find("\n.SS", begin)});
             const std::string entry = source.substr(begin, end - begin);
             const std::string explained = check::explanation(kind.id, language);
             // The fix's line is the one before the line on switching it off.

@@ -10,6 +10,7 @@
 #include "recio/units.hpp" // the unit numbers
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,16 @@ bool Findings::found(Concern concern, Level level) const {
     return std::any_of(problems_.begin(), problems_.end(), [&](const Problem& p) {
         return finding_kind(p.id).concern == concern && p.level() == level;
     });
+}
+
+std::vector<std::size_t> Findings::lines_of_warnings() const {
+    std::set<std::size_t> lines;
+    for (const Problem& p : problems_) {
+        if (p.line != 0 && p.level() != Level::note && p.id != FindingId::unknown_directive) {
+            lines.insert(p.line);
+        }
+    }
+    return {lines.begin(), lines.end()};
 }
 
 const ValueRead& particular(const FileCheck& check, hydro::Quantity quantity) {

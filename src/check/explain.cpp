@@ -27,7 +27,7 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_record_too_long, FixKind::none},
     {Text::explain_file_too_large, FixKind::none},
     {Text::explain_out_of_step, FixKind::none},
-    {Text::explain_unreadable_value, FixKind::none},
+    {Text::explain_unreadable_value, FixKind::safe_or_unsafe},
     {Text::explain_value_too_large, FixKind::none},
     {Text::explain_no_decimal_point, FixKind::safe_or_unsafe},
     {Text::explain_comma_in_number, FixKind::safe},

@@ -27,6 +27,9 @@ public:
              std::optional<Fix> fix = std::nullopt);
     bool found(FindingId id) const;
     bool found(Concern concern, Level level) const;
+    // The lines, ascending and each once, of the warnings and errors found
+    // so far at a value (not those of the directives).
+    std::vector<std::size_t> lines_of_warnings() const;
 
 private:
     std::vector<Problem>& problems_;

@@ -92,28 +92,6 @@ bool stop_is(const FileCheck& check, const ValueRead& value) {
     return stop && stop->error == recio::Error::conversion_error && stop->line == value.line;
 }
 
-void unreadable(const FileCheck& check, const ValueRead& value, Findings& findings) {
-    const Message outcome =
-        stop_is(check, value)
-            ? Message(
-                  Text::outcome_stops_here,
-                  {arg("error", std::to_string(static_cast<int>(recio::Error::conversion_error)))})
-            : Message(Text::outcome_would_stop_here);
-    if (value.out_of_range) {
-        findings.add(
-            FindingId::value_too_large, value.line, column_of(value),
-            {Text::value_too_large, {arg("field", quoted(value.field)), arg("outcome", outcome)}},
-            Text::value_too_large_hint);
-        return;
-    }
-    const char byte = value.field[value.failed_column - 1];
-    findings.add(FindingId::unreadable_value, value.line, value.failed_column,
-                 {Text::unreadable_value,
-                  {arg("field", quoted(value.field)), arg("byte", describe_byte(byte)),
-                   arg("column", std::to_string(value.failed_column)), arg("outcome", outcome)}},
-                 hint_for_byte(byte));
-}
-
 bool has_point(const ValueRead& value) {
     return value.field.find('.') != std::string::npos;
 }
@@ -130,6 +108,123 @@ bool written_with_points(const FileCheck& check, const ValueRead& except) {
         ++(has_point(value) ? with : without);
     }
     return with > without;
+}
+
+// A value typed with a Japanese input method in full-width mode: from the
+// field's first character to the end of the word the failing character
+// stands in (past column 12 too, where the typing ran on), as typed and in
+// ASCII.
+struct FullWidthText {
+    std::string typed; // in UTF-8 for the terminal
+    std::string ascii; // blanks and full-width blanks as ' '
+    bool shift_jis = false;
+    std::size_t end = 0; // the offset in the record past its last byte
+};
+
+std::optional<FullWidthText> full_width_text(const ValueRead& value) {
+    const std::string_view record = value.record;
+    const std::size_t failed = value.failed_column - 1;
+    const std::optional<FullWidthChar> failing = full_width_at(record.substr(failed));
+    if (!failing) {
+        return std::nullopt;
+    }
+    FullWidthText text;
+    text.shift_jis = failing->shift_jis;
+    std::size_t at = 0;
+    while (at < record.size()) {
+        FullWidthChar c{1, record[at], false, std::string(1, record[at])};
+        if (static_cast<unsigned char>(record[at]) >= 0x80) {
+            std::optional<FullWidthChar> wide = full_width_at(record.substr(at));
+            if (!wide) {
+                break;
+            }
+            c = std::move(*wide);
+        }
+        // The first blank behind the failing character ends the word.
+        if (c.ascii == ' ' && at > failed && !is_blank(text.ascii)) {
+            break;
+        }
+        // The blanks in front of the first character are no part of it;
+        // full-width blanks are (tervox cannot read them).
+        if (record[at] != ' ' || !text.ascii.empty()) {
+            text.typed += c.utf8;
+            text.ascii += c.ascii;
+        }
+        at += c.bytes;
+        text.end = at;
+    }
+    return text;
+}
+
+// The number in ASCII, as columns 1 to 12 must hold it; safe when the
+// person's number is certain: it carries its point, or is a whole number
+// among numbers with points (as for a missing point).
+std::optional<Fix> full_width_fix(const FileCheck& check, const ValueRead& value,
+                                  const FullWidthText& text, std::string& number) {
+    constexpr std::size_t FIELD_COLUMNS = 12;
+    const std::string_view ascii = trimmed(text.ascii);
+    const std::string_view rest = std::string_view(value.record)
+                                      .substr(0, FIELD_COLUMNS)
+                                      .substr(std::min(text.end, FIELD_COLUMNS));
+    // Anything else in columns 1 to 12 would stop tervox still.
+    if (ascii.empty() || !is_blank(rest) || ascii.find_first_of(" ,") != std::string_view::npos ||
+        !recio::convert_real_text(ascii, 0).value) {
+        return std::nullopt;
+    }
+    number = field_number(ascii);
+    const bool sure =
+        ascii.find('.') != std::string_view::npos ||
+        (shortest_decimal(*recio::convert_real_text(ascii, 6).value).size() >= ascii.size() &&
+         written_with_points(check, value));
+    std::optional<Edit> edit = number_edit(value, number);
+    if (!edit) {
+        return std::nullopt;
+    }
+    Fix fix{sure ? Applicability::safe : Applicability::unsafe, {std::move(*edit)}};
+    if (text.end > FIELD_COLUMNS) { // the typing ran on past column 12: blanks there
+        fix.edits.push_back(
+            {value.line, FIELD_COLUMNS + 1, text.end, std::string(text.end - FIELD_COLUMNS, ' ')});
+    }
+    return fix;
+}
+
+void unreadable(const FileCheck& check, const ValueRead& value, Findings& findings) {
+    const Message outcome =
+        stop_is(check, value)
+            ? Message(
+                  Text::outcome_stops_here,
+                  {arg("error", std::to_string(static_cast<int>(recio::Error::conversion_error)))})
+            : Message(Text::outcome_would_stop_here);
+    if (const std::optional<FullWidthText> text =
+            value.out_of_range ? std::nullopt : full_width_text(value)) {
+        std::string number;
+        std::optional<Fix> fix = full_width_fix(check, value, *text, number);
+        const Message hint =
+            fix ? Message(Text::full_width_hint, {arg("number", "`" + number + "`")})
+                : Message(Text::full_width_hint_alone);
+        findings.add(
+            FindingId::unreadable_value, value.line, value.failed_column,
+            {Text::full_width,
+             {arg("typed", "`" + text->typed + "`"),
+              arg("encoding", text->shift_jis ? "Shift_JIS" : "UTF-8"),
+              arg("ascii", quoted(is_blank(text->ascii) ? text->ascii : trimmed(text->ascii))),
+              arg("outcome", outcome)}},
+            hint, std::move(fix));
+        return;
+    }
+    if (value.out_of_range) {
+        findings.add(
+            FindingId::value_too_large, value.line, column_of(value),
+            {Text::value_too_large, {arg("field", quoted(value.field)), arg("outcome", outcome)}},
+            Text::value_too_large_hint);
+        return;
+    }
+    const char byte = value.field[value.failed_column - 1];
+    findings.add(FindingId::unreadable_value, value.line, value.failed_column,
+                 {Text::unreadable_value,
+                  {arg("field", quoted(value.field)), arg("byte", describe_byte(byte)),
+                   arg("column", std::to_string(value.failed_column)), arg("outcome", outcome)}},
+                 hint_for_byte(byte));
 }
 
 // A multiplier written as one of Simpson's for its station.

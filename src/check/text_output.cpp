@@ -4,6 +4,7 @@
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace check {
@@ -15,7 +16,6 @@ constexpr std::size_t LINE_NUMBER_WIDTH = 6;
 constexpr std::size_t RESULT_NAME_WIDTH = 16;
 // Findings of one id on this many values in a row are shown as one.
 constexpr std::size_t GROUPED = 3;
-constexpr std::size_t LINES_LISTED = 6;
 
 // The columns a UTF-8 text takes on a terminal: two for the wide
 // characters of East Asian scripts (kana, kanji, full-width forms), one for
@@ -83,21 +83,11 @@ void append_problem(std::string& out, const std::string& where, const Problem& p
     }
 }
 
-// "60, 64, 66, ..., 100"; in Japanese "60、64、66、...、100"
-std::string line_list(const std::vector<Problem>& problems, std::size_t first, std::size_t end,
-                      Language language) {
-    const std::string separator = render(Text::list_separator, language);
-    std::string list;
-    const std::size_t count = end - first;
-    for (std::size_t i = first; i < end; ++i) {
-        const std::size_t place = i - first;
-        if (count > LINES_LISTED && place == LINES_LISTED - 1) {
-            list += "..." + separator + std::to_string(problems[end - 1].line);
-            break;
-        }
-        list += (place == 0 ? "" : separator) + std::to_string(problems[i].line);
-    }
-    return list;
+std::vector<std::size_t> value_lines(const FileCheck& check) {
+    std::vector<std::size_t> lines(check.values.size());
+    std::transform(check.values.begin(), check.values.end(), lines.begin(),
+                   [](const ValueRead& value) { return value.line; });
+    return lines;
 }
 
 void append_problems(std::string& out, const Checked& checked) {
@@ -111,10 +101,14 @@ void append_problems(std::string& out, const Checked& checked) {
         }
         if (end - i >= GROUPED) {
             const FindingKind& kind = finding_kind(problems[i].id);
+            std::vector<std::size_t> lines;
+            for (std::size_t k = i; k < end; ++k) {
+                lines.push_back(problems[k].line);
+            }
             const Message group(Text::text_group,
                                 {arg("count", std::to_string(end - i)),
                                  arg("summary", kind.summary),
-                                 arg("lines", line_list(problems, i, end, checked.language)),
+                                 arg("lines", line_list(lines, value_lines(checked.check))),
                                  arg("first", problems[i].message)});
             append_problem(out, position(checked.label, problems[i]), problems[i], group,
                            checked.language);

@@ -220,6 +220,125 @@ std::string quoted(std::string_view text) {
     return "`" + printable(text) + "`";
 }
 
+namespace {
+
+std::string utf8_of(std::uint32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0U | (code >> 6U));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    } else {
+        out += static_cast<char>(0xE0U | (code >> 12U));
+        out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    }
+    return out;
+}
+
+constexpr std::uint32_t IDEOGRAPHIC_SPACE = 0x3000;
+constexpr std::uint32_t MINUS_SIGN = 0x2212;
+constexpr std::uint32_t FULL_WIDTH_OFFSET = 0xFEE0; // U+FF01 is '!' + this
+
+// The ASCII character a full-width form or the minus sign stands for, or 0
+// for any other character.
+char ascii_of(std::uint32_t code) {
+    if (code == IDEOGRAPHIC_SPACE) {
+        return ' ';
+    }
+    if (code == MINUS_SIGN) {
+        return '-';
+    }
+    if (code < 0xFF01 || code > 0xFF5E) {
+        return 0;
+    }
+    const auto c = static_cast<char>(code - FULL_WIDTH_OFFSET);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return is_digit(c) || letter || c == '.' || c == ',' || c == '+' || c == '-' ? c : '\0';
+}
+
+// The Shift_JIS pair of a full-width form as its code point, or 0: row
+// 0x81 holds the blank and the punctuation, row 0x82 the digits (0x824F
+// on) and the letters (0x8260 on, 0x8281 on).
+std::uint32_t shift_jis_code(unsigned char lead, unsigned char trail) {
+    if (lead == 0x81) {
+        switch (trail) {
+        case 0x40:
+            return IDEOGRAPHIC_SPACE;
+        case 0x43:
+            return 0xFF0C; // ，
+        case 0x44:
+            return 0xFF0E; // ．
+        case 0x7B:
+            return 0xFF0B; // ＋
+        case 0x7C:
+            return MINUS_SIGN; // − (JIS maps the pair to U+2212)
+        default:
+            return 0;
+        }
+    }
+    if (lead != 0x82) {
+        return 0;
+    }
+    if (trail >= 0x4F && trail <= 0x58) {
+        return 0xFF10U + (trail - 0x4FU); // ０ to ９
+    }
+    if (trail >= 0x60 && trail <= 0x79) {
+        return 0xFF21U + (trail - 0x60U); // Ａ to Ｚ
+    }
+    if (trail >= 0x81 && trail <= 0x9A) {
+        return 0xFF41U + (trail - 0x81U); // ａ to ｚ
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<FullWidthChar> full_width_at(std::string_view bytes) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    if (bytes.size() >= 3 && byte(0) >= 0xE0 && byte(0) < 0xF0 && (byte(1) & 0xC0U) == 0x80 &&
+        (byte(2) & 0xC0U) == 0x80) {
+        const std::uint32_t code =
+            ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
+        if (const char ascii = ascii_of(code); ascii != 0) {
+            return FullWidthChar{3, ascii, false, std::string(bytes.substr(0, 3))};
+        }
+    }
+    if (bytes.size() >= 2) {
+        const std::uint32_t code = shift_jis_code(byte(0), byte(1));
+        if (code != 0) {
+            return FullWidthChar{2, ascii_of(code), true, utf8_of(code)};
+        }
+    }
+    return std::nullopt;
+}
+
+Message line_list(const std::vector<std::size_t>& lines,
+                  const std::vector<std::size_t>& value_lines) {
+    constexpr std::size_t RANGE_FROM = 3;
+    const auto next_value = [&](std::size_t line, std::size_t after) {
+        const auto at = std::find(value_lines.begin(), value_lines.end(), line);
+        return at != value_lines.end() && at + 1 != value_lines.end() && *(at + 1) == after;
+    };
+    Message list;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t last = i;
+        while (last + 1 < lines.size() && next_value(lines[last], lines[last + 1])) {
+            ++last;
+        }
+        Message item = last - i + 1 >= RANGE_FROM
+                           ? Message(Text::list_range, {arg("first", std::to_string(lines[i])),
+                                                        arg("last", std::to_string(lines[last]))})
+                           : Message(Text::list_item, {arg("item", std::to_string(lines[i]))});
+        i = last - i + 1 >= RANGE_FROM ? last + 1 : i + 1;
+        list = list.empty() ? std::move(item)
+                            : Message(Text::list_next,
+                                      {arg("list", std::move(list)), arg("item", std::move(item))});
+    }
+    return list;
+}
+
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {

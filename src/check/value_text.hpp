@@ -8,8 +8,10 @@
 #include "hydro/data_file.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace check {
 
@@ -52,6 +54,25 @@ std::string report_field(float value, int width);
 
 // "`text`", the text made printable.
 std::string quoted(std::string_view text);
+
+// A full-width form at the start of `bytes`, as a Japanese input method
+// types it in place of an ASCII character: the digits, letters, point,
+// comma, signs (also the minus sign U+2212) and the full-width blank, in
+// UTF-8 (3 bytes) or Shift_JIS (2 bytes). Nullopt for any other bytes.
+struct FullWidthChar {
+    std::size_t bytes = 0; // its length in the file
+    char ascii = 0;        // the ASCII character it stands for
+    bool shift_jis = false;
+    std::string utf8; // the character itself, in UTF-8 for the terminal
+};
+std::optional<FullWidthChar> full_width_at(std::string_view bytes);
+
+// Lines of a file, ascending, in words: each line, and three or more on
+// values one after another (`value_lines`: the line of each value in file
+// order, each under its caption line) as a range: "60, 64 to 100"; in
+// Japanese "60、64-100".
+Message line_list(const std::vector<std::size_t>& lines,
+                  const std::vector<std::size_t>& value_lines);
 
 // The text without its leading and trailing blanks.
 std::string_view trimmed(std::string_view text);
