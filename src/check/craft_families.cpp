@@ -53,15 +53,32 @@ constexpr std::array<CraftFamily, 6> CRAFT_FAMILIES{{
 }};
 // clang-format on
 
+bool body_holds(const CraftFamily& f, const HullFigures& h) {
+    return f.length_beam.holds(h.length / h.beam) && f.beam_draught.holds(h.beam / h.draught) &&
+           f.waterplane.holds(h.waterplane_coefficient) && f.prismatic.holds(h.prismatic_vertical);
+}
+
 } // namespace
 
 std::vector<Text> craft_families_of(const HullFigures& h, double kg) {
     std::vector<Text> families;
     for (const CraftFamily& f : CRAFT_FAMILIES) {
-        if (f.length_beam.holds(h.length / h.beam) && f.beam_draught.holds(h.beam / h.draught) &&
-            f.waterplane.holds(h.waterplane_coefficient) &&
-            f.prismatic.holds(h.prismatic_vertical) && f.kg_draught.holds(kg / h.draught) &&
+        if (body_holds(f, h) && f.kg_draught.holds(kg / h.draught) &&
             f.kg_beam.holds(kg / h.beam)) {
+            families.push_back(f.name);
+        }
+    }
+    return families;
+}
+
+std::vector<Text> craft_families_of_body(const HullFigures& h, double kg) {
+    std::vector<Text> families;
+    for (const CraftFamily& f : CRAFT_FAMILIES) {
+        // A keel yacht's KG is taken from the keel's bottom as its draught
+        // is: part of what tells that entry.
+        const bool keel = f.name == Text::craft_keel_yacht;
+        if (body_holds(f, h) &&
+            (!keel || (f.kg_draught.holds(kg / h.draught) && f.kg_beam.holds(kg / h.beam)))) {
             families.push_back(f.name);
         }
     }

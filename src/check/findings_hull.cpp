@@ -99,8 +99,10 @@ constexpr std::array<Slip, 5> SLIPS{{
     {100.0, 2, false, Text::slip_hundredth, Text::slip_point_two_places},
 }};
 
-void outlier(const FileCheck& check, const std::array<double, STATIONS>& original, double expected,
-             std::size_t k, Findings& findings) {
+// Returns the half-breadth the station most likely meant: the slip's fit,
+// or the curve's value where no slip fits.
+double outlier(const FileCheck& check, const std::array<double, STATIONS>& original,
+               double expected, std::size_t k, Findings& findings) {
     const ValueRead& value = half_breadth(check, k);
     const Neighbours n = neighbours(k);
     const std::string station = std::string(hydro::STATION_LABELS[k]);
@@ -121,7 +123,7 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
              {arg("station", station), arg("around", around_are)}},
             {Text::half_breadth_off_curve_hint_write, {arg("station", station), arg("fit", fit)}},
             number_fix(value, field_number(fit), Applicability::unsafe));
-        return;
+        return expected;
     }
     const Slip* slip = nullptr;
     for (const Slip& candidate : SLIPS) {
@@ -141,13 +143,14 @@ void outlier(const FileCheck& check, const std::array<double, STATIONS>& origina
               arg("size", slip->size), arg("around", around), arg("cause", slip->cause),
               arg("fit", fit)}},
             hint, number_fix(value, field_number(fit), Applicability::unsafe));
-        return;
+        return y * slip->factor;
     }
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
                  {Text::half_breadth_off_curve_far,
                   {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
                    arg("around", around), arg("fit", figure(expected, 3))}},
                  hint);
+    return expected;
 }
 
 // Is the run y[a..b] rising or falling throughout, within the unevenness?
@@ -206,16 +209,26 @@ void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Fin
     }
 }
 
-void half_breadth_curve(const FileCheck& check, Findings& findings) {
+// The half-breadths as most likely meant: each outlier at the value its
+// slip gives (or at the curve), a minus sign dropped (its own finding names
+// it). The ship as a whole is judged from these, so that one slip gives one
+// finding, not also a beam or a volume out of range. Nothing where a value
+// is unread.
+using Curve = std::array<double, STATIONS>;
+
+std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findings) {
     std::array<double, STATIONS> y{};
     for (std::size_t k = 0; k < STATIONS; ++k) {
         const std::optional<float>& value = half_breadth(check, k).value;
-        if (!value || !std::isfinite(*value) || *value < 0.0f) {
-            return;
+        if (!value || !std::isfinite(*value)) {
+            return std::nullopt;
         }
-        y[k] = *value;
+        // A negative half-breadth is judged by its size: a sign slip must
+        // not hide a decimal slip beside it.
+        y[k] = std::fabs(*value);
     }
     const std::array<double, STATIONS> original = y;
+    Curve meant = y;
     std::array<bool, STATIONS> explained{};
     // A station whose multiplier is 0 counts for nothing (a hull taken off
     // a lines plan at fewer stations): its half-breadth, 0 as often as not,
@@ -266,11 +279,12 @@ void half_breadth_curve(const FileCheck& check, Findings& findings) {
             break;
         }
         const double expected = expected_at(y, worst);
-        outlier(check, original, expected, worst, findings);
+        meant[worst] = outlier(check, original, expected, worst, findings);
         explained[worst] = true;
         y[worst] = expected;
     }
     falls_and_rises(check, y, findings);
+    return meant;
 }
 
 // --- The ship as a whole ----------------------------------------------------------
@@ -427,7 +441,7 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
     }
     // Right as written for some craft (a SWATH strut, a keel yacht's draught
     // to the keel's bottom): a note naming them, no guess at a mistake.
-    const std::vector<Text> families = craft_families_of(h, ship.kg);
+    const std::vector<Text> families = craft_families_of_body(h, ship.kg);
     if (!families.empty()) {
         const ValueRead& at =
             particular(check, too_much ? Quantity::displacement : Quantity::mean_draught);
@@ -481,7 +495,8 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     const double depth_ratio = h.draught / h.beam;
     // A SWATH strut is deeper than wide, a multihull's float carries the
     // whole ship's KG: right for those craft, said in their notes.
-    const bool craft = !craft_families_of(h, ship.kg).empty();
+    const bool craft = !craft_families_of_body(h, ship.kg).empty();
+    const bool craft_with_kg = craft && !craft_families_of(h, ship.kg).empty();
     bool found = false;
     if (slenderness > LONGEST) {
         const ValueRead& at = particular(check, Quantity::ordinate_spacing);
@@ -571,7 +586,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
             {Text::kg_negative, {arg("kg", shortest_decimal(ship.kg))}}, Text::kg_negative_hint,
             written.starts_with('-') ? number_fix(kg, written.substr(1), Applicability::unsafe)
                                      : std::nullopt);
-    } else if (ship.kg > HIGHEST_KG * height && craft) {
+    } else if (ship.kg > HIGHEST_KG * height && craft_with_kg) {
         findings.add(
             FindingId::kg_of_whole_ship, kg.line, column_of(kg),
             {Text::kg_of_whole_ship,
@@ -595,6 +610,32 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                      Text::hint_check_kg, std::move(fix));
     }
     return found;
+}
+
+// The hull's figures with the half-breadths as the curve's findings take
+// them to be meant: the waterplane area scaled by the change in Simpson's
+// sum, the beam from the widest meant half-breadth.
+HullFigures as_meant(const FileCheck& check, const HullFigures& written, const Curve& meant) {
+    double sum_written = 0.0;
+    double sum_meant = 0.0;
+    double widest = 0.0;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        const double m = *multiplier(check, k).value;
+        sum_written += m * static_cast<double>(*half_breadth(check, k).value);
+        sum_meant += m * meant[k];
+        widest = std::max(widest, meant[k]);
+    }
+    if (!(sum_written > 0.0) || !(sum_meant > 0.0) || !(widest > 0.0) ||
+        (sum_written == sum_meant && 2.0 * widest == written.beam)) {
+        return written;
+    }
+    HullFigures h = written;
+    h.beam = 2.0 * widest;
+    h.waterplane_area = written.waterplane_area * sum_meant / sum_written;
+    h.prismatic_vertical = h.volume / (h.waterplane_area * h.draught);
+    h.waterplane_coefficient = h.waterplane_area / (h.length * h.beam);
+    h.block_coefficient = h.volume / (h.length * h.beam * h.draught);
+    return h;
 }
 
 } // namespace
@@ -630,7 +671,7 @@ void hull_findings(const FileCheck& check, Findings& findings) {
     if (findings.found(FindingId::out_of_step)) {
         return; // the values are not where their captions say
     }
-    half_breadth_curve(check, findings);
+    const std::optional<Curve> meant = half_breadth_curve(check, findings);
     // The ship as a whole only from values written as meant and summed by
     // Simpson's rule: a field's mistake is named where it is made.
     if (!check.hull || findings.found(Concern::field, Level::warning) ||
@@ -638,8 +679,9 @@ void hull_findings(const FileCheck& check, Findings& findings) {
         findings.found(FindingId::not_positive)) {
         return;
     }
+    const HullFigures hull = meant ? as_meant(check, *check.hull, *meant) : *check.hull;
     const hydro::ShipParticulars& p = check.data.particulars;
-    const Ship ship{p.mean_draught, p.displacement, p.kg, p.ordinate_spacing, *check.hull};
+    const Ship ship{p.mean_draught, p.displacement, p.kg, p.ordinate_spacing, hull};
     if (!sizes(check, ship, findings)) {
         volume(check, ship, findings);
     }
