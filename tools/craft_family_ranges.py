@@ -7,7 +7,10 @@ V/(A T), KG/T and KG/B, formed as the checker forms them (L = 20 h, B twice
 the widest half-breadth, V = displacement / 1.025, A by Simpson's rule with
 the file's multipliers). The ranges of the unusual families are the table
 CRAFT_FAMILIES in src/check/craft_families.cpp; this prints them, and with
---table the rows of that table.
+--table the rows of that table. With --population it prints the body's
+ranges (L/B, B/T, Cw, V/(A T)) of every family, the rows of POPULATION in
+src/check/plausibility/population.cpp, against which an explanation of a
+mistake must make an ordinary ship.
 
 Each range is widened on either side by the factor (high / low) ** MARGIN,
 as further hulls of a family draw beyond the extremes of the hulls seen (the
@@ -16,7 +19,7 @@ chosen within the tuning half too: the smallest at which the ranges of each
 quarter of it hold every hull of the other quarter (--margins prints the
 hulls left outside for each margin tried).
 
-Usage: craft_family_ranges.py [--hulls N] [--seed S] [--table | --margins]"""
+Usage: craft_family_ranges.py [--hulls N] [--seed S] [--table | --population | --margins]"""
 import argparse
 import os
 import sys
@@ -29,6 +32,11 @@ FIGURES = ("l_b", "b_t", "cw", "vat", "kg_t", "kg_b")
 # warn on; the checker names them in a note instead.
 UNUSUAL = ("sailing-yacht-keel-draught", "semi-submersible", "swath-strut",
            "surfaced-submarine", "catamaran-demihull", "trimaran-float")
+# The families whose bodies no ordinary ship has (wider below the waterline,
+# or entered with the keel's draught): an explanation of a mistake that
+# makes only one of them is not believed.
+UNUSUAL_BODY = ("sailing-yacht-keel-draught", "semi-submersible", "swath-strut",
+                "surfaced-submarine")
 MARGIN = 0.5
 
 
@@ -83,12 +91,19 @@ def main():
     parser.add_argument("--hulls", type=int, default=hp.HULLS)
     parser.add_argument("--seed", type=int, default=hp.SEED)
     parser.add_argument("--table", action="store_true")
+    parser.add_argument("--population", action="store_true")
     parser.add_argument("--margins", action="store_true")
     args = parser.parse_args()
     if args.margins:
         margins(args.hulls, args.seed)
         return
     found = ranges(range(args.hulls // 2), args.seed)  # the tuning half only
+    if args.population:
+        for fam in hp.FAMILIES:
+            cells = ["{%.3g, %.3g}" % widened(*found[fam["name"]][f], MARGIN) for f in FIGURES[:4]]
+            unusual = ", true" if fam["name"] in UNUSUAL_BODY else ""
+            print("    {%s%s}, // %s" % (", ".join(cells), unusual, fam["name"]))
+        return
     if args.table:
         for name in UNUSUAL:
             cells = ["{%.3g, %.3g}" % widened(*found[name][f], MARGIN) for f in FIGURES]

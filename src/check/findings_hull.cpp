@@ -11,11 +11,13 @@
 #include "check/craft_families.hpp"
 #include "check/findings.hpp"
 #include "check/fixes.hpp"
+#include "check/plausibility/population.hpp"
 #include "check/value_text.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <tuple>
 
@@ -297,7 +299,6 @@ constexpr double CANNOT_FLOAT = 1.05;
 constexpr double TOO_LITTLE = 0.45;
 // A likely cause must bring the figure to where real hulls are.
 constexpr double FAIR_LOW = 0.45;
-constexpr double FAIR_HIGH = 1.0;
 
 // L / B above this: no hull (a racing shell has 30). Below SHORTEST: the
 // offsets are in another unit than the spacing.
@@ -315,6 +316,10 @@ constexpr double HIGHEST_KG = 2.2;
 constexpr double FOOT = 0.3048;
 constexpr double KILONEWTONS_PER_TONNE = 9.81;
 
+// A cause whose undone hull reaches this much less far towards the edges of
+// its family's ranges than another's clearly beats it.
+constexpr double CLEARLY_BETTER = 0.2;
+
 // A likely cause of a figure out of range: the value at fault, what it
 // would be, and the figure it would give.
 struct Cause {
@@ -324,6 +329,9 @@ struct Cause {
     // cppcheck-suppress unusedStructMember
     std::string fitting;  // the value it would be, as the finding writes it
     bool swapped = false; // the draught and KG written each in the other's place
+    // Every half-breadth times this (0: one value's cause).
+    double offsets_factor = 0.0;
+    plausibility::Fit fit;
 };
 
 struct Ship {
@@ -338,79 +346,142 @@ double prismatic(double volume, double area, double draught) {
     return volume / (area * draught);
 }
 
-// The causes that bring V / (A T) to where real hulls are.
-std::vector<Cause> volume_causes(const Ship& ship, bool too_much) {
-    const HullFigures& h = ship.hull;
-    const double V = h.volume;
-    const double A = h.waterplane_area;
-    const double T = h.draught;
-    const double delta = ship.displacement;
-    std::vector<Cause> causes;
-    // `fitting`: the value that would fit, as the checker suggests it.
-    const auto consider = [&](Quantity at, std::string fitting, double figure_then, Text text) {
-        if (figure_then >= FAIR_LOW && figure_then <= FAIR_HIGH) {
-            std::string written = std::move(fitting);
-            causes.push_back({at,
-                              {Text::cause_fitting,
-                               {arg("cause", text), arg("fitting", written),
-                                arg("ratio", figure(figure_then, 2))}},
-                              figure_then,
-                              std::move(written),
-                              text == Text::cause_draught_kg_swapped});
-        }
-    };
-    if (too_much) {
-        consider(Quantity::displacement, figure(delta / KILONEWTONS_PER_TONNE, 4),
-                 prismatic(V / KILONEWTONS_PER_TONNE, A, T), Text::cause_kilonewtons);
-        consider(Quantity::displacement, moved_point(ship.displacement, -1),
-                 prismatic(V / 10.0, A, T), Text::cause_ten_times_too_large);
-        consider(Quantity::displacement, moved_point(ship.displacement, -3),
-                 prismatic(V / 1000.0, A, T), Text::cause_kilograms);
-        consider(Quantity::mean_draught, moved_point(ship.draught, 1), prismatic(V, A, T * 10.0),
-                 Text::cause_draught_point);
-        consider(Quantity::ordinate_spacing, moved_point(ship.spacing, 1),
-                 prismatic(V, A * 10.0, T), Text::cause_spacing_point);
-        if (ship.kg > ship.draught) {
-            consider(Quantity::mean_draught, shortest_decimal(ship.kg), prismatic(V, A, ship.kg),
-                     Text::cause_draught_kg_swapped);
-        }
-    } else {
-        consider(Quantity::displacement, moved_point(ship.displacement, 1),
-                 prismatic(V * 10.0, A, T), Text::cause_ten_times_too_small);
-        consider(Quantity::mean_draught, figure(T * FOOT, 4), prismatic(V, A, T * FOOT),
-                 Text::cause_draught_in_feet);
-        consider(Quantity::mean_draught, moved_point(ship.draught, -1), prismatic(V, A, T / 10.0),
-                 Text::cause_draught_point);
-        consider(Quantity::mean_draught, moved_point(ship.draught, -3), prismatic(V, A, T / 1000.0),
-                 Text::cause_draught_in_millimetres);
-        consider(Quantity::ordinate_spacing, moved_point(ship.spacing, -1, true),
-                 prismatic(V, A / 20.0, T), Text::cause_length_as_spacing);
-        if (ship.kg > 0.0f && ship.kg < ship.draught) {
-            consider(Quantity::mean_draught, shortest_decimal(ship.kg), prismatic(V, A, ship.kg),
-                     Text::cause_draught_kg_swapped);
-        }
-        // Full breadths halve V / (A T) of any hull: the likely cause only
-        // where nothing else fits.
-        const double halved = prismatic(V, A / 2.0, T);
-        if (causes.empty() && halved >= FAIR_LOW && halved <= FAIR_HIGH) {
-            causes.push_back({Quantity::half_breadth,
-                              {Text::cause_full_breadths, {arg("ratio", figure(halved, 2))}},
-                              halved,
-                              {},
-                              false});
+// The station of the widest half-breadth, where a cause of every
+// half-breadth is named.
+std::size_t widest_station(const FileCheck& check) {
+    std::size_t widest = 0;
+    for (std::size_t k = 1; k < STATIONS; ++k) {
+        if (std::fabs(*half_breadth(check, k).value) >
+            std::fabs(*half_breadth(check, widest).value)) {
+            widest = k;
         }
     }
-    // The displacement's own slips first, as listed; then the others, the
-    // one that lands nearest the middle of real hulls first.
-    constexpr double TYPICAL = 0.8;
-    std::stable_sort(causes.begin(), causes.end(), [&](const Cause& a, const Cause& b) {
-        const bool a_own = a.at == Quantity::displacement;
-        const bool b_own = b.at == Quantity::displacement;
-        if (a_own || b_own) {
-            return a_own && !b_own;
+    return widest;
+}
+
+// The value times factor, rounded to the fraction digits the person wrote
+// (at least 2), trailing zeros dropped: a unit converted back.
+std::string converted(const ValueRead& value, double factor) {
+    const std::string_view written = trimmed(value.field);
+    const std::size_t point = written.find('.');
+    int digits = point == std::string_view::npos ? 0 : static_cast<int>(written.size() - point - 1);
+    digits = std::clamp(digits, 2, 6);
+    std::array<char, 64> text{};
+    const int n = std::snprintf(text.data(), text.size(), "%.*f", digits,
+                                static_cast<double>(*value.value) * factor);
+    std::string out(text.data(), static_cast<std::size_t>(std::max(n, 0)));
+    while (out.ends_with('0') && !out.ends_with(".0")) {
+        out.pop_back();
+    }
+    return out == "-0.0" ? "0.0" : out;
+}
+
+// Every half-breadth converted: the fix of a cause of them all.
+std::optional<Fix> offsets_fix(const FileCheck& check, double factor) {
+    Fix fix{Applicability::unsafe, {}};
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        const ValueRead& value = half_breadth(check, k);
+        if (*value.value == 0.0f) {
+            continue;
         }
-        return std::fabs(a.figure - TYPICAL) < std::fabs(b.figure - TYPICAL);
-    });
+        std::optional<Edit> edit = number_edit(value, field_number(converted(value, factor)));
+        if (!edit) {
+            return std::nullopt;
+        }
+        fix.edits.push_back(std::move(*edit));
+    }
+    return fix;
+}
+
+// The causes whose undoing makes a ship some craft family has: the
+// displacement, draught, spacing or every half-breadth written in another
+// unit or a decimal point off. Each is weighed by the figures of the hull
+// undone (L/B, B/T, Cw, V/(A T)), not by V/(A T) alone: a draught a point
+// off and a displacement ten times too small give the same V/(A T), but
+// only one of them a B/T that ships have.
+std::vector<Cause> volume_causes(const FileCheck& check, const Ship& ship) {
+    const HullFigures& h = ship.hull;
+    const ValueRead& widest = half_breadth(check, widest_station(check));
+    std::vector<Cause> causes;
+    // The undone hull: length, beam, draught and volume times these.
+    struct Undo {
+        double length = 1.0;
+        double beam = 1.0;
+        double draught = 1.0;
+        double volume = 1.0;
+    };
+    const auto consider = [&](Quantity at, std::string fitting, Undo u, Text text,
+                              double offsets_factor = 0.0) {
+        const double area = h.waterplane_area * u.length * u.beam;
+        const double figure_then = prismatic(h.volume * u.volume, area, h.draught * u.draught);
+        const plausibility::Body body{h.length * u.length / (h.beam * u.beam),
+                                      h.beam * u.beam / (h.draught * u.draught),
+                                      h.waterplane_coefficient, figure_then};
+        // An explanation must make an ordinary ship: one that only a SWATH
+        // strut, a semi-submersible, a submarine or a keel yacht entered to
+        // its keel's bottom resembles is no explanation (those craft get
+        // notes of their own as written).
+        const plausibility::Fit fit = plausibility::fit(body);
+        if (!fit.common) {
+            return;
+        }
+        std::string written = std::move(fitting);
+        const bool swapped = text == Text::cause_draught_kg_swapped;
+        Message said =
+            text == Text::cause_full_breadths
+                ? Message(text, {arg("ratio", figure(figure_then, 2))})
+                : Message(Text::cause_fitting, {arg("cause", text), arg("fitting", written),
+                                                arg("ratio", figure(figure_then, 2))});
+        causes.push_back(
+            {at, std::move(said), figure_then, std::move(written), swapped, offsets_factor, fit});
+    };
+    const double delta = ship.displacement;
+    consider(Quantity::displacement, figure(delta / KILONEWTONS_PER_TONNE, 4),
+             {.volume = 1.0 / KILONEWTONS_PER_TONNE}, Text::cause_kilonewtons);
+    consider(Quantity::displacement, moved_point(ship.displacement, -1), {.volume = 0.1},
+             Text::cause_ten_times_too_large);
+    consider(Quantity::displacement, moved_point(ship.displacement, -3), {.volume = 0.001},
+             Text::cause_kilograms);
+    consider(Quantity::displacement, moved_point(ship.displacement, 1), {.volume = 10.0},
+             Text::cause_ten_times_too_small);
+    consider(Quantity::mean_draught, moved_point(ship.draught, 1), {.draught = 10.0},
+             Text::cause_draught_point);
+    consider(Quantity::mean_draught, moved_point(ship.draught, -1), {.draught = 0.1},
+             Text::cause_draught_point);
+    consider(Quantity::mean_draught, moved_point(ship.draught, -3), {.draught = 0.001},
+             Text::cause_draught_in_millimetres);
+    consider(Quantity::mean_draught, converted(particular(check, Quantity::mean_draught), FOOT),
+             {.draught = FOOT}, Text::cause_draught_in_feet);
+    // A swap of two nearly equal values would hardly show: only one that
+    // changes the draught by more than this is weighed.
+    constexpr double SWAP_SHOWS = 1.15;
+    if (ship.kg > 0.0f &&
+        (ship.kg > SWAP_SHOWS * ship.draught || ship.kg * SWAP_SHOWS < ship.draught)) {
+        consider(Quantity::mean_draught, shortest_decimal(ship.kg),
+                 {.draught = ship.kg / ship.draught}, Text::cause_draught_kg_swapped);
+    }
+    consider(Quantity::ordinate_spacing, moved_point(ship.spacing, 1), {.length = 10.0},
+             Text::cause_spacing_point);
+    consider(Quantity::ordinate_spacing, moved_point(ship.spacing, -1), {.length = 0.1},
+             Text::cause_spacing_point);
+    consider(Quantity::ordinate_spacing, moved_point(ship.spacing, -1, true), {.length = 0.05},
+             Text::cause_length_as_spacing);
+    consider(Quantity::ordinate_spacing,
+             converted(particular(check, Quantity::ordinate_spacing), FOOT), {.length = FOOT},
+             Text::cause_spacing_in_feet);
+    consider(Quantity::half_breadth, moved_point(*widest.value, 0, true), {.beam = 0.5},
+             Text::cause_full_breadths, 0.5);
+    consider(Quantity::half_breadth, converted(widest, FOOT), {.beam = FOOT},
+             Text::cause_offsets_in_feet, FOOT);
+    // The likeliest first: the one nearest the middle of its family's
+    // ranges. Those about as likely as the first stay beside it; the rest
+    // are dropped.
+    std::stable_sort(causes.begin(), causes.end(),
+                     [](const Cause& a, const Cause& b) { return a.fit.reach < b.fit.reach; });
+    if (!causes.empty()) {
+        const double best = causes.front().fit.reach;
+        std::erase_if(causes, [&](const Cause& c) { return c.fit.reach > best + CLEARLY_BETTER; });
+    }
     return causes;
 }
 
@@ -427,7 +498,7 @@ Message listed(const std::vector<Cause>& causes) {
 
 const ValueRead& value_at(const FileCheck& check, Quantity quantity) {
     if (quantity == Quantity::half_breadth) {
-        return half_breadth(check, 0);
+        return half_breadth(check, widest_station(check));
     }
     return particular(check, quantity);
 }
@@ -458,7 +529,7 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
         }
         return;
     }
-    const std::vector<Cause> causes = volume_causes(ship, too_much);
+    const std::vector<Cause> causes = volume_causes(check, ship);
     // The value at fault, where every likely cause points at one; the
     // displacement, which the finding weighs, otherwise.
     const bool one_value =
@@ -474,6 +545,8 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
     std::optional<Fix> fix;
     if (!causes.empty() && causes.front().swapped) {
         fix = swap_fix(particular(check, Quantity::mean_draught), particular(check, Quantity::kg));
+    } else if (!causes.empty() && causes.front().offsets_factor != 0.0) {
+        fix = offsets_fix(check, causes.front().offsets_factor);
     } else if (!causes.empty() && !causes.front().fitting.empty()) {
         fix = number_fix(value_at(check, causes.front().at), field_number(causes.front().fitting),
                          Applicability::unsafe);

@@ -149,7 +149,7 @@ def mistakes(hulls):
         def change(h):
             h.half_breadths = [v * factor for v in h.half_breadths]
         return change
-    make("all-full-breadths", "coaster", scale_all(2), "volume-too-small", station("1"))
+    make("all-full-breadths", "coaster", scale_all(2), "volume-too-small", station("8"))
     make("offsets-in-millimetres", "coaster", scale_all(1000), "offsets-out-of-scale",
          station("8"))
 
