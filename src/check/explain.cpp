@@ -47,7 +47,7 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_keel_draught, FixKind::none},
     {Text::explain_spacing_as_length, FixKind::unsafe},
     {Text::explain_draught_out_of_scale, FixKind::unsafe},
-    {Text::explain_offsets_out_of_scale, FixKind::none},
+    {Text::explain_offsets_out_of_scale, FixKind::unsafe},
     {Text::explain_kg_negative, FixKind::unsafe},
     {Text::explain_kg_out_of_scale, FixKind::unsafe},
     {Text::explain_kg_of_whole_ship, FixKind::none},

@@ -376,15 +376,18 @@ std::string converted(const ValueRead& value, double factor) {
     return out == "-0.0" ? "0.0" : out;
 }
 
-// Every half-breadth converted: the fix of a cause of them all.
-std::optional<Fix> offsets_fix(const FileCheck& check, double factor) {
+// Every half-breadth converted (by moving its point where places is not
+// 0): the fix of a cause of them all.
+std::optional<Fix> offsets_fix(const FileCheck& check, double factor, int places = 0) {
     Fix fix{Applicability::unsafe, {}};
     for (std::size_t k = 0; k < STATIONS; ++k) {
         const ValueRead& value = half_breadth(check, k);
         if (*value.value == 0.0f) {
             continue;
         }
-        std::optional<Edit> edit = number_edit(value, field_number(converted(value, factor)));
+        const std::string text =
+            places != 0 ? moved_point(*value.value, places) : converted(value, factor);
+        std::optional<Edit> edit = number_edit(value, field_number(text));
         if (!edit) {
             return std::nullopt;
         }
@@ -560,16 +563,26 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
     }
 }
 
+// The hull with its length (and waterplane) times this.
+HullFigures spacing_undone(const HullFigures& h, double factor) {
+    HullFigures u = h;
+    u.length *= factor;
+    u.waterplane_area *= factor;
+    u.prismatic_vertical /= factor;
+    u.block_coefficient /= factor;
+    return u;
+}
+
 // The sizes against each other; true when the draught, spacing or offsets
 // are out of scale (which makes the volume out of range too).
 bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     const HullFigures& h = ship.hull;
     const double slenderness = h.length / h.beam;
     const double depth_ratio = h.draught / h.beam;
-    // A SWATH strut is deeper than wide, a multihull's float carries the
-    // whole ship's KG: right for those craft, said in their notes.
-    const bool craft = !craft_families_of_body(h, ship.kg).empty();
-    const bool craft_with_kg = craft && !craft_families_of(h, ship.kg).empty();
+    // The hull with the spacing as this finding takes it to be meant: the
+    // draught's and KG's findings judge that hull, so that one slip in the
+    // spacing gives one finding.
+    HullFigures meant = h;
     bool found = false;
     if (slenderness > LONGEST) {
         const ValueRead& at = particular(check, Quantity::ordinate_spacing);
@@ -579,12 +592,29 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                         {arg("length", figure(h.length, 4)), arg("ratio", figure(slenderness, 3)),
                          arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2))});
         std::optional<Fix> fix;
-        if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
+        // The length given as the spacing, or the spacing a point off: the
+        // one whose undone hull the population has, the length first.
+        const auto undone = [&](double factor) {
+            return plausibility::fit({h.length * factor / h.beam, h.beam / h.draught,
+                                      h.waterplane_coefficient, h.prismatic_vertical / factor});
+        };
+        const plausibility::Fit as_length = undone(0.05);
+        const plausibility::Fit point_off = undone(0.1);
+        if (point_off.common &&
+            (!as_length.common || point_off.reach + CLEARLY_BETTER < as_length.reach)) {
+            const std::string fit = moved_point(ship.spacing, -1);
+            finding.text = Text::spacing_as_length_point;
+            finding.args.push_back(arg("fit", fit));
+            finding.args.push_back(arg("written", shortest_decimal(ship.spacing)));
+            fix = number_fix(at, field_number(fit), Applicability::unsafe);
+            meant = spacing_undone(h, 0.1);
+        } else if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
             const std::string fit = moved_point(ship.spacing, -1, true);
             finding.text = Text::spacing_as_length_likely;
             finding.args.push_back(arg("fit", fit));
             finding.args.push_back(arg("written", shortest_decimal(ship.spacing)));
             fix = number_fix(at, field_number(fit), Applicability::unsafe);
+            meant = spacing_undone(h, 0.05);
         }
         findings.add(FindingId::spacing_as_length, at.line, column_of(at), std::move(finding),
                      Text::spacing_as_length_hint, std::move(fix));
@@ -597,25 +627,35 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
             }
         }
         const ValueRead& at = half_breadth(check, widest);
+        std::optional<Fix> fix;
         Message finding(Text::offsets_out_of_scale,
                         {arg("beam", figure(h.beam, 4)), arg("ratio", figure(1.0 / slenderness, 3)),
                          arg("length", figure(h.length, 4))});
-        // The factor, as the places the decimal point moves.
+        // The factor, as the places the decimal point moves: the unit whose
+        // undone hull the population has (V/(A T) tells mm from cm).
         for (const auto& [factor, places, unit] : {std::tuple{1000.0, 3, Text::unit_millimetres},
                                                    std::tuple{100.0, 2, Text::unit_centimetres}}) {
             const double fair = slenderness * factor;
-            if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
+            const plausibility::Fit fit =
+                plausibility::fit({fair, h.beam / (factor * h.draught), h.waterplane_coefficient,
+                                   h.prismatic_vertical * factor});
+            if (fit.common && fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
                 finding.text = Text::offsets_out_of_scale_likely;
                 finding.args.push_back(arg("unit", unit));
                 finding.args.push_back(arg("station", std::string(hydro::STATION_LABELS[widest])));
                 finding.args.push_back(arg("fit", moved_point(*at.value, -places)));
+                fix = offsets_fix(check, 1.0 / factor, -places);
                 break;
             }
         }
         findings.add(FindingId::offsets_out_of_scale, at.line, column_of(at), std::move(finding),
-                     Text::offsets_out_of_scale_hint);
+                     Text::offsets_out_of_scale_hint, std::move(fix));
         found = true;
     }
+    // A SWATH strut is deeper than wide, a multihull's float carries the
+    // whole ship's KG: right for those craft, said in their notes.
+    const bool craft = !craft_families_of_body(meant, ship.kg).empty();
+    const bool craft_with_kg = craft && !craft_families_of(meant, ship.kg).empty();
     if ((depth_ratio > DEEPEST && !craft) || (!found && depth_ratio < SHALLOWEST)) {
         const ValueRead& at = particular(check, Quantity::mean_draught);
         const bool deep = depth_ratio > DEEPEST;
@@ -665,7 +705,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
             {Text::kg_of_whole_ship,
              {arg("kg", shortest_decimal(ship.kg)), arg("ratio", figure(ship.kg / height, 3)),
               arg("beam", figure(h.beam, 4)), arg("draught", figure(h.draught, 4)),
-              arg("crafts", craft_list(craft_families_of(h, ship.kg)))}},
+              arg("crafts", craft_list(craft_families_of(meant, ship.kg)))}},
             Text::kg_of_whole_ship_hint);
     } else if (ship.kg > HIGHEST_KG * height) {
         Message finding(Text::kg_out_of_scale,
