@@ -4,6 +4,7 @@
 // at the line of the value at fault (tests/hulls/expected.txt). Findings
 // are named by id, never by their text.
 #include "check/check.hpp"
+#include "check/fixes.hpp"
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -159,6 +162,111 @@ TEST(FindingCatalog, TheManualsListEveryIdAndNoOther) {
             previous = line;
         }
         EXPECT_EQ(listed_ids, catalog) << page;
+    }
+}
+
+// The coaster of the collection with the values of some lines written
+// otherwise: {line, text}.
+std::string coaster_with(const std::vector<std::pair<std::size_t, std::string>>& changes) {
+    std::istringstream in(bytes_of(HULLS / "correct/coaster.dat"));
+    std::string out;
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        for (const auto& [at, text] : changes) {
+            if (at == number) {
+                line = std::string(12 - std::min<std::size_t>(12, text.size()), ' ') + text;
+            }
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Every half-breadth of the coaster (lines 11 to 55) times factor, written
+// with three decimals.
+std::vector<std::pair<std::size_t, std::string>> coaster_offsets_times(double factor) {
+    std::istringstream in(bytes_of(HULLS / "correct/coaster.dat"));
+    std::vector<std::pair<std::size_t, std::string>> changes;
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        if (number >= 11 && number <= 55 && number % 2 == 1) {
+            std::ostringstream text;
+            text.setf(std::ios::fixed);
+            text.precision(3);
+            text << std::stod(line) * factor;
+            changes.emplace_back(number, text.str());
+        }
+    }
+    return changes;
+}
+
+// The examples of one mistake giving one finding, and of two
+// mistakes found each at its own line: {what, changes, the warnings expected
+// as id and line, the line whose value the first warning's fix writes}.
+struct OneFindingCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::string>> changes;
+    std::vector<std::pair<const char*, std::size_t>> warnings;
+};
+
+TEST(HullJudgement, OneMistakeGivesOneFindingAtItsLine) {
+    const std::vector<OneFindingCase> cases{
+        // A 66 among 6.6s: the curve's finding alone, not also a beam of 132
+        // or a volume too small.
+        {"a 66 among 6.6s", {{31, "66."}}, {{"half-breadth-off-curve", 31}}},
+        // A sign slip elsewhere does not hide a decimal slip.
+        {"a negative half-breadth and a decimal slip",
+         {{17, "-4.411"}, {35, "66."}},
+         {{"negative-half-breadth", 17}, {"half-breadth-off-curve", 35}}},
+        // A tenth near the bow is blamed on its own station.
+        {"a tenth near the bow", {{49, "0.2887"}}, {{"half-breadth-off-curve", 49}}},
+        // The spacing a point off is not taken for the length.
+        {"the spacing a point off", {{8, "44."}}, {{"spacing-as-length", 8}}},
+        // The draught a point off, not the displacement ten times too small.
+        {"the draught a point off", {{2, "55."}}, {{"draught-out-of-scale", 2}}},
+    };
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    for (const OneFindingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const check::FileCheck check = check::check_file(coaster_with(c.changes), folder);
+        std::vector<std::pair<std::string, std::size_t>> got;
+        for (const check::Problem& p : check.problems) {
+            if (p.level() == check::Level::warning) {
+                got.emplace_back(std::string(check::finding_kind(p.id).name), p.line);
+            }
+        }
+        std::vector<std::pair<std::string, std::size_t>> expected;
+        for (const auto& [id, line] : c.warnings) {
+            expected.emplace_back(id, line);
+        }
+        EXPECT_EQ(got, expected) << listed(check);
+    }
+}
+
+// A whole table in another unit or of full breadths: one warning at a
+// line (the results the report cannot show are said beside it, without a
+// line), whose unsafe fix gives back the half-breadths meant (centimetres
+// are not called millimetres).
+TEST(HullJudgement, EveryHalfBreadthInAnotherUnitIsMendedAsMeant) {
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const std::string meant = coaster_with({});
+    const check::FileCheck right = check::check_file(meant, folder);
+    for (const double factor : {100.0, 1000.0, 2.0}) {
+        SCOPED_TRACE(factor);
+        const std::string bytes = coaster_with(coaster_offsets_times(factor));
+        const check::FileCheck check = check::check_file(bytes, folder);
+        std::size_t warnings = 0;
+        for (const check::Problem& p : check.problems) {
+            warnings += p.level() == check::Level::warning && p.line != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(warnings, 1u) << listed(check);
+        const check::FixedFile mended = check::fix_file(bytes, folder, {}, true);
+        const check::FileCheck after = check::check_file(mended.bytes, folder);
+        ASSERT_TRUE(after.results && right.results);
+        EXPECT_FLOAT_EQ(after.results->waterplane_area, right.results->waterplane_area);
+        EXPECT_FALSE(after.has(check::Level::warning)) << listed(after);
     }
 }
 
