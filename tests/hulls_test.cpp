@@ -259,7 +259,9 @@ TEST(HullJudgement, EveryHalfBreadthInAnotherUnitIsMendedAsMeant) {
         const check::FileCheck check = check::check_file(bytes, folder);
         std::size_t warnings = 0;
         for (const check::Problem& p : check.problems) {
-            warnings += p.level() == check::Level::warning && p.line != 0 ? 1 : 0;
+            if (p.level() == check::Level::warning && p.line != 0) {
+                ++warnings;
+            }
         }
         EXPECT_EQ(warnings, 1u) << listed(check);
         const check::FixedFile mended = check::fix_file(bytes, folder, {}, true);

@@ -101,6 +101,19 @@ constexpr std::array<Slip, 5> SLIPS{{
     {100.0, 2, false, Text::slip_hundredth, Text::slip_point_two_places},
 }};
 
+// Where along the hull station k stands: next to an end (the stations
+// where a bulb or a transom breaks the waterline), in the middle third, or
+// between.
+Text where_along(std::size_t k) {
+    const double x = hydro::STATION_POSITIONS[k];
+    const double length = hydro::STATION_POSITIONS[STATIONS - 1];
+    if (near_an_end(k)) {
+        return Text::where_next_to_end;
+    }
+    return x >= length / 3.0 && x <= 2.0 * length / 3.0 ? Text::where_amidships
+                                                        : Text::where_between;
+}
+
 // Returns the half-breadth the station most likely meant: the slip's fit,
 // or the curve's value where no slip fits.
 double outlier(const FileCheck& check, const std::array<double, STATIONS>& original,
@@ -118,11 +131,17 @@ double outlier(const FileCheck& check, const std::array<double, STATIONS>& origi
         const Message around_are(n.end ? Text::around_next_are : Text::around_neighbours_are,
                                  sides);
         const std::string fit = figure(expected, 3);
+        // A 0 written says where the waterline would dip; a blank is a value
+        // left out.
+        const bool blank = is_blank(value.field);
+        std::vector<Arg> args{arg("station", station), arg("around", around_are)};
+        if (!blank) {
+            args.push_back(arg("where", where_along(k)));
+        }
         findings.add(
             FindingId::half_breadth_off_curve, value.line, column_of(value),
-            {is_blank(value.field) ? Text::half_breadth_off_curve_blank
-                                   : Text::half_breadth_off_curve_zero,
-             {arg("station", station), arg("around", around_are)}},
+            {blank ? Text::half_breadth_off_curve_blank : Text::half_breadth_off_curve_zero,
+             std::move(args)},
             {Text::half_breadth_off_curve_hint_write, {arg("station", station), arg("fit", fit)}},
             number_fix(value, field_number(fit), Applicability::unsafe));
         return expected;
