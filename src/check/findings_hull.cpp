@@ -340,11 +340,10 @@ constexpr double KILONEWTONS_PER_TONNE = 9.81;
 constexpr double CLEARLY_BETTER = 0.2;
 
 // A likely cause of a figure out of range: the value at fault, what it
-// would be, and the figure it would give.
+// would be, and how well the hull undone fits the population.
 struct Cause {
     Quantity at;
     Message text;
-    double figure;
     // cppcheck-suppress unusedStructMember
     std::string fitting;  // the value it would be, as the finding writes it
     bool swapped = false; // the draught and KG written each in the other's place
@@ -454,8 +453,7 @@ std::vector<Cause> volume_causes(const FileCheck& check, const Ship& ship) {
                 ? Message(text, {arg("ratio", figure(figure_then, 2))})
                 : Message(Text::cause_fitting, {arg("cause", text), arg("fitting", written),
                                                 arg("ratio", figure(figure_then, 2))});
-        causes.push_back(
-            {at, std::move(said), figure_then, std::move(written), swapped, offsets_factor, fit});
+        causes.push_back({at, std::move(said), std::move(written), swapped, offsets_factor, fit});
     };
     const double delta = ship.displacement;
     consider(Quantity::displacement, figure(delta / KILONEWTONS_PER_TONNE, 4),

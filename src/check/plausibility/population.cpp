@@ -87,14 +87,4 @@ Fit fit(const Body& body) {
     return best;
 }
 
-bool ordinary(const Body& body) {
-    for (const Family& f : POPULATION) {
-        if (f.length_beam.holds(body.length_beam) && f.beam_draught.holds(body.beam_draught) &&
-            f.waterplane.holds(body.waterplane) && f.prismatic.holds(body.prismatic)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace check::plausibility

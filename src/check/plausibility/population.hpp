@@ -27,7 +27,4 @@ struct Fit {
 };
 Fit fit(const Body& body);
 
-// True where some craft family's ranges hold every figure of the body.
-bool ordinary(const Body& body);
-
 } // namespace check::plausibility
