@@ -7,6 +7,7 @@
 #include "check/fixes.hpp"
 #include "support/temp_dir.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -273,3 +274,22 @@ TEST(HullJudgement, EveryHalfBreadthInAnotherUnitIsMendedAsMeant) {
 }
 
 } // namespace
+
+// The explanations a finding of the ship weighs, each with its line, the
+// value it gives and its rank: the displacement ten times too small first,
+// as 4401.9.
+TEST(HullJudgement, ExplanationsHaveTheirLineValueAndRank) {
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const check::FileCheck check = check::check_file(coaster_with({{4, "440.19"}}), folder);
+    const auto weighed =
+        std::find_if(check.problems.begin(), check.problems.end(),
+                     [](const check::Problem& p) { return !p.explanations.empty(); });
+    ASSERT_NE(weighed, check.problems.end()) << listed(check);
+    EXPECT_EQ(weighed->line, 4u);
+    EXPECT_EQ(weighed->explanations.front().line, 4u);
+    EXPECT_EQ(weighed->explanations.front().value, "4401.9");
+    for (std::size_t k = 0; k < weighed->explanations.size(); ++k) {
+        EXPECT_EQ(weighed->explanations[k].rank, k + 1);
+    }
+}

@@ -176,6 +176,12 @@ void Findings::add(FindingId id, std::size_t line, std::size_t column, Message m
     problems_.push_back({id, line, column, std::move(message), std::move(hint), std::move(fix)});
 }
 
+void Findings::explain(std::vector<Explanation> explanations) {
+    if (!problems_.empty()) {
+        problems_.back().explanations = std::move(explanations);
+    }
+}
+
 bool Findings::found(FindingId id) const {
     return std::any_of(problems_.begin(), problems_.end(),
                        [id](const Problem& p) { return p.id == id; });

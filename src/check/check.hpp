@@ -107,6 +107,14 @@ Folder writable_folder(std::string_view directory, char separator, recio::Status
 // A finding at a place of the file, for FILE:LINE:COLUMN: level: message.
 // Line and column count from 1; a line of 0 is the file as a whole (or its
 // folder).
+// One explanation a finding weighs: the line of the value it concerns, the
+// value it gives (empty where it gives none) and its rank (1 the likeliest).
+struct Explanation {
+    std::size_t line = 0;
+    std::string value;
+    std::size_t rank = 0;
+};
+
 struct Problem {
     FindingId id{};
     std::size_t line = 0;
@@ -114,6 +122,7 @@ struct Problem {
     Message message;
     Message hint; // what to write instead; may be empty
     std::optional<Fix> fix;
+    std::vector<Explanation> explanations = {}; // likeliest first; may be empty
     Level level() const { return finding_kind(id).level; }
 };
 

@@ -578,6 +578,11 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
         findings.add(FindingId::volume_too_small, at.line, column_of(at),
                      {Text::volume_too_small, args}, Text::volume_too_small_hint, std::move(fix));
     }
+    std::vector<Explanation> explanations;
+    for (const Cause& c : causes) {
+        explanations.push_back({value_at(check, c.at).line, c.fitting, explanations.size() + 1});
+    }
+    findings.explain(std::move(explanations));
 }
 
 // The hull with its length (and waterplane) times this.

@@ -384,6 +384,18 @@ void problem_json(JsonWriter& json, const Problem& problem, Language language) {
     values_json(json, problem.hint);
     json.key("fix");
     fix_json(json, problem.fix);
+    // The explanations a finding of the ship weighs, where it weighs any.
+    if (!problem.explanations.empty()) {
+        json.key("explanations").open('[');
+        for (const Explanation& e : problem.explanations) {
+            json.open('{');
+            json.key("line").place(e.line);
+            json.key("value").text(e.value);
+            json.key("rank").count(e.rank);
+            json.close('}');
+        }
+        json.close(']');
+    }
     json.close('}');
 }
 
