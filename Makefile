@@ -10,7 +10,7 @@ PROGRAMS = tervox tervox-check
 
 PREFIX ?= /usr/local
 
-.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench evaluate fuzz valgrind lint install package format clean
+.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench evaluate evaluate-independent fuzz valgrind lint install package format clean
 
 all: build
 
@@ -139,6 +139,12 @@ evaluate:
 	cmake -S . -B $(BUILD)-evaluate -DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-evaluate -j $(JOBS) --target tervox-check
 	python3 tools/evaluate_checker.py $(BUILD)-evaluate/src/tervox-check --jobs $(JOBS)
+
+# The judgement measured on a second collection of hulls, written without
+# the checker's limits in view (tools/independent_hulls/README.md).
+evaluate-independent: build
+	TERVOX_COLLECTION=$(CURDIR)/$(BUILD)/independent-hulls /usr/bin/python3 tools/independent_hulls/make_collection.py
+	TERVOX_COLLECTION=$(CURDIR)/$(BUILD)/independent-hulls /usr/bin/python3 tools/independent_hulls/measure.py $(CURDIR)/$(BUILD)/src/tervox-check
 
 # Installs bin/tervox, the manual page and the examples under PREFIX.
 install: programs
