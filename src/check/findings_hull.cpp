@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
@@ -579,9 +580,11 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
                      {Text::volume_too_small, args}, Text::volume_too_small_hint, std::move(fix));
     }
     std::vector<Explanation> explanations;
-    for (const Cause& c : causes) {
-        explanations.push_back({value_at(check, c.at).line, c.fitting, explanations.size() + 1});
-    }
+    explanations.reserve(causes.size());
+    std::transform(causes.begin(), causes.end(), std::back_inserter(explanations),
+                   [&check, rank = std::size_t{0}](const Cause& c) mutable {
+                       return Explanation{value_at(check, c.at).line, c.fitting, ++rank};
+                   });
     findings.explain(std::move(explanations));
 }
 
