@@ -219,6 +219,13 @@ std::size_t column_of(const ValueRead& value) {
     return first_column(value.field);
 }
 
+std::vector<std::size_t> value_lines(const FileCheck& check) {
+    std::vector<std::size_t> lines(check.values.size());
+    std::transform(check.values.begin(), check.values.end(), lines.begin(),
+                   [](const ValueRead& value) { return value.line; });
+    return lines;
+}
+
 bool all_read(const FileCheck& check) {
     return check.values.size() == hydro::DATA_VALUES &&
            std::all_of(check.values.begin(), check.values.end(),

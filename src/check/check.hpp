@@ -162,6 +162,9 @@ struct FileCheck {
     bool has(Level level) const;
 };
 
+// The line of each of the 50 values, in file order.
+std::vector<std::size_t> value_lines(const FileCheck& check);
+
 // A data file that the checker cannot read and that tervox cannot open
 // either (`folder` has its data_open_error): the run stops at the open,
 // which is all that is known. Nothing of its content is checked.

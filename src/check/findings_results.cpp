@@ -7,7 +7,6 @@
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace check {
@@ -25,14 +24,11 @@ void not_shown(const FileCheck& check, Findings& findings) {
     // The values found wrong so far, by their lines: a reference that holds
     // wherever the findings are shown, and when they are switched off.
     const std::vector<std::size_t> lines = findings.lines_of_warnings();
-    std::vector<std::size_t> value_lines(check.values.size());
-    std::transform(check.values.begin(), check.values.end(), value_lines.begin(),
-                   [](const ValueRead& value) { return value.line; });
     const Message hint = lines.empty()
                              ? Message(Text::result_not_shown_hint)
                              : Message(lines.size() == 1 ? Text::result_not_shown_hint_line
                                                          : Text::result_not_shown_hint_lines,
-                                       {arg("lines", line_list(lines, value_lines))});
+                                       {arg("lines", line_list(lines, value_lines(check)))});
     const hydro::HydrostaticResults& r = *check.results;
     const float results[] = {r.waterplane_area, r.kb, r.bm, r.gm};
     for (std::size_t k = 0; k < hydro::RESULT_NAMES.size(); ++k) {

@@ -4,7 +4,6 @@
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
 
-#include <algorithm>
 #include <string_view>
 
 namespace check {
@@ -81,13 +80,6 @@ void append_problem(std::string& out, const std::string& where, const Problem& p
         render_into(out, problem.hint, language);
         out += '\n';
     }
-}
-
-std::vector<std::size_t> value_lines(const FileCheck& check) {
-    std::vector<std::size_t> lines(check.values.size());
-    std::transform(check.values.begin(), check.values.end(), lines.begin(),
-                   [](const ValueRead& value) { return value.line; });
-    return lines;
 }
 
 void append_problems(std::string& out, const Checked& checked) {
