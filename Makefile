@@ -82,11 +82,13 @@ test-dist: dist-windows
 
 # The page: the cores as WebAssembly (clang, wasi-libc), the script bundled
 # with CodeMirror by esbuild from web/package-lock.json, the manuals as HTML;
-# a static folder, $(BUILD)/web, that any file server can serve.
+# a static folder, $(BUILD)/web, that any file server can serve. The module
+# is optimized for size (MinSizeRel, -Os): a quarter smaller, it comes and
+# compiles sooner, and a check still takes well under a millisecond.
 web:
 	@sh scripts/install-deps.sh web
 	cmake -S . -B $(BUILD)-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
-		-DCMAKE_BUILD_TYPE=Release -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
+		-DCMAKE_BUILD_TYPE=MinSizeRel -DTERVOX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-wasm -j $(JOBS)
 	cd web && npm ci --omit=dev --no-audit --no-fund --loglevel=error
 	node web/build.mjs $(BUILD)/web $(BUILD)-wasm
