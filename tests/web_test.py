@@ -368,6 +368,23 @@ def a_student_starts_from_nothing(driver, downloads):
         fail("a form edit does not keep the CR LF Shift_JIS file as it was but for the value")
 
 
+def says_information(driver, words, what):
+    """`words` shown as information: in its own polite live region, not in
+    the errors' (role alert), and not in the errors' colour."""
+    info = hook(driver, "info")
+    error = driver.find_element(By.ID, "message")
+    if words not in info.text:
+        fail(f"{what}: the information says {info.text!r}")
+    if error.text:
+        fail(f"{what}: the error area says {error.text!r}")
+    if info.get_attribute("role") != "status" or error.get_attribute("role") != "alert":
+        fail(f"{what}: the live regions' roles are {info.get_attribute('role')!r} "
+             f"and {error.get_attribute('role')!r}")
+    if (info.value_of_css_property("color") == error.value_of_css_property("color")
+            or info.value_of_css_property("font-weight") == error.value_of_css_property("font-weight")):
+        fail(f"{what}: the information is styled as an error")
+
+
 def no_edit_is_lost(driver, web_url, downloads):
     """A reload restores an unsaved edit; choosing an example over an edit
     asks, keeps the edit when told to, and replaces it when told to."""
@@ -383,6 +400,7 @@ def no_edit_is_lost(driver, web_url, downloads):
         fail("the page does not say the file was edited")
     driver.get(web_url)
     wait_for_check(driver, 0)
+    says_information(driver, "was restored", "a restored edit")
     first_line = editor_bytes(driver, downloads).split(b"\n")[0]
     if not first_line.endswith(b" edited") or not first_line.startswith(b"BOX-SHAPED HULL"):
         fail(f"a reload lost the edit: line 1 is {first_line!r}")
@@ -625,6 +643,7 @@ def a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads):
     before = checks(driver)
     hook(driver, "fix-all").click()
     wait_for_check(driver, before)
+    says_information(driver, "Fixes applied:", "Fix all safe")
     if "edited" not in hook(driver, "file-info").text:
         fail("a fixed file is not said to be edited")
     deadline = time.time() + 10

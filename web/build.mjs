@@ -128,15 +128,22 @@ await esbuild.build({
     target: "es2020",
     outdir: out,
 });
-await esbuild.build({
-    entryPoints: [join(here, "src/boot.js")],
-    bundle: true,
-    minify: true,
-    format: "iife",
-    target: "es2020",
-    outdir: out,
-    plugins: [servedTexts],
-});
+// boot.js, inside the page's head: it starts the worker and the module's
+// fetch while the page is read, without a file of its own to wait for. The
+// page's policy allows this one inline script by its hash.
+const boot = (
+    await esbuild.build({
+        entryPoints: [join(here, "src/boot.js")],
+        bundle: true,
+        minify: true,
+        format: "iife",
+        target: "es2020",
+        write: false,
+        legalComments: "none",
+        plugins: [servedTexts],
+    })
+).outputFiles[0].text.trim();
+const bootHash = createHash("sha256").update(boot).digest("base64");
 
 // The licence of every package bundled into the scripts.
 const packages = new Set();
@@ -174,9 +181,17 @@ const mainScript = '<script type="module" src="main.js"></script>';
 if (!page.includes(mainScript)) {
     throw new Error("index.html loads no main.js");
 }
+const bootScript = '<script defer src="boot.js"></script>';
+const scriptPolicy = "script-src 'self'";
+if (!page.includes(bootScript) || !page.includes(scriptPolicy)) {
+    throw new Error("index.html loads no boot.js or has no script policy");
+}
 writeFileSync(
     join(out, "index.html"),
     page
+        .replace(scriptPolicy, () => `${scriptPolicy} 'sha256-${bootHash}'`)
+        .replace(bootScript, "")
+        .replace("</title>", () => `</title>\n<script>${boot}</script>`)
         .replace(link, () => `<style>\n${style}</style>`)
         .replace(mainScript, () => `${preloads}${mainScript}`),
 );

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Runs before the page's module, as a plain script. Served, it starts the
-// checker's worker at once and, while the worker starts, fetches and
-// compiles the cores' module for it (compiled as it streams in, off the
-// page's thread); it also fetches the example the page's address names
-// (index.html?example=NAME). The page's script takes both over. Opened
-// from a file on disk, the page cannot load its module or checker (the
-// browser refuses them to a file: address), so it says so in the person's
-// language and gives the one command that serves its folder.
+// Runs first, inside the page's head, while the rest of the page is still
+// being read. Served, it starts the checker's worker at once and fetches
+// and compiles the cores' module (compiled as it streams in, off the
+// page's thread), for the worker and for the page's first check; it also
+// fetches the example the page's address names (index.html?example=NAME)
+// and shows its text as soon as it comes, before the page's script is
+// there. The page's script takes all of it over. Opened from a file on
+// disk, the page cannot load its module or checker (the browser refuses
+// them to a file: address), so it says so in the person's language and
+// gives the one command that serves its folder.
 import texts from "tervox:served-texts";
+import { describe, splitLines } from "./encoding.js";
 
 function language() {
     try {
@@ -50,17 +53,61 @@ if (location.protocol === "file:") {
     });
 }
 
+// The example's text where the editor will be, as the page's script shows
+// it before its editor is made (its lines joined by LF), unless an edit
+// kept in the browser's storage is to come back instead.
+function showEarly(bytes) {
+    try {
+        if (localStorage.getItem("tervox.draft")) {
+            return;
+        }
+    } catch {
+        return;
+    }
+    const box = document.getElementById("editor");
+    if (!box || box.firstChild) {
+        return;
+    }
+    const kind = describe(bytes);
+    const text = splitLines(bytes, kind.encoding, kind.lineEnd)
+        .map((line) => line.text)
+        .join("\n");
+    performance.mark("tervox:text-shown");
+    const plain = document.createElement("pre");
+    plain.className = "plain-text";
+    plain.textContent = text;
+    box.append(plain);
+}
+
 if (location.protocol !== "file:") {
+    // Marks on the page's timeline (tervox:...), for a profile of its start.
+    performance.mark("tervox:boot");
     const worker = new Worker("worker.js");
-    WebAssembly.compileStreaming(fetch("tervox.wasm"))
-        .catch(() => null)
-        .then((module) => worker.postMessage({ module }));
-    self.tervoxStart = { worker, example: null };
+    const compiled = WebAssembly.compileStreaming(fetch("tervox.wasm")).catch(() => null);
+    compiled.then(() => performance.mark("tervox:module-compiled"));
+    compiled.then((module) => worker.postMessage({ module }));
+    self.tervoxStart = { worker, compiled, example: null };
     const example = new URLSearchParams(location.search).get("example");
     if (example) {
         const path = `examples/${encodeURIComponent(example)}/tervox.dat`;
         const response = fetch(path);
-        response.catch(() => {}); // a failure is the page's to show, if it opens the example
-        self.tervoxStart.example = { path, response };
+        // Its bytes, read here: the page's script takes them as they are.
+        const bytes = response
+            .then((answer) => (answer.ok ? answer.arrayBuffer() : null))
+            .then((buffer) => buffer && new Uint8Array(buffer));
+        self.tervoxStart.example = { path, response, bytes };
+        bytes
+            .then((read) => {
+                if (!read) {
+                    return;
+                }
+                const draw = () => showEarly(read);
+                if (document.getElementById("editor")) {
+                    draw();
+                } else {
+                    document.addEventListener("DOMContentLoaded", draw);
+                }
+            })
+            .catch(() => {}); // a failure is the page's to show, if it opens the example
     }
 }

@@ -44,6 +44,14 @@ export async function instantiate(module) {
     return instance.exports;
 }
 
+// The cores of a compiled module at once, without waiting for a task: the
+// page's first check.
+export function instantiateNow(module) {
+    const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: WASI });
+    instance.exports._initialize();
+    return instance.exports;
+}
+
 export function check(core, { bytes, label, folder, windows, japanese }) {
     const started = performance.now();
     put(core, INPUT.data, bytes);

@@ -7,7 +7,6 @@
 // browser's storage until it is downloaded or replaced. A problem with a fix
 // offers it, and the safe ones mend the file at once, by the cores' own
 // fixes: tervox-check --fix's bytes.
-import { EditorState, Prec, Text } from "@codemirror/state";
 import {
     describe,
     splitLines,
@@ -17,16 +16,21 @@ import {
     VALUE_RECORDS,
     VALUE_RECORD_LIST,
 } from "./encoding.js";
+import { check, instantiateNow } from "./core.js";
 import texts from "tervox:texts";
 
-// The editor's part of CodeMirror (./editor.js), set once it is loaded.
-let EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter;
+// CodeMirror (./editor-view.js, ./editor.js), set once it is loaded: the
+// page's first check waits for none of it.
+let EditorState, Prec, Text, EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter;
 let highlightSpecialChars, keymap, lineNumbers, defaultKeymap, history, historyKeymap, isolateHistory;
 let highlightSelectionMatches, searchKeymap, linter, lintGutter, lintKeymap;
 let forceLinting, setDiagnostics;
 
 const LARGEST_FILE = 4 * 1024 * 1024; // data files are a few KB
 const LARGEST_DRAFT = 1024 * 1024; // an edit larger than this is not stored
+// A larger file is checked first in the worker too: the page never waits
+// for it (a data file is a few KB).
+const LARGEST_FIRST_CHECK = 64 * 1024;
 const FOLDER_KEY = "tervox.folder.";
 const LANGUAGE_KEY = "tervox.language";
 const DRAFT_KEY = "tervox.draft";
@@ -49,9 +53,11 @@ const $ = (name) => document.querySelector(`[data-test="${name}"]`);
 const byId = (id) => document.getElementById(id);
 
 // The file as opened: its bytes, name, encoding and line end, its text as
-// opened, and whether the editor's text still is that text.
+// opened (its lines, and as the editor's text once there is an editor), and
+// whether the editor's text still is that text.
 let file = null;
-let openedText = Text.empty;
+let openedLines = [""];
+let openedText = null;
 let edited = false;
 let lastReport = null;
 let lastJson = null;
@@ -243,15 +249,21 @@ async function lint(editorView) {
     const { bytes, missing } = currentBytes();
     showEncodingTrouble(missing);
     showFileInfo(bytes.length);
-    const result = await checkBytes(bytes);
+    // The file as the page's first check found it, unedited and under the
+    // same settings, is not checked again: its views stand, its problems
+    // are offered with their fixes.
+    const shown = firstShown;
+    firstShown = null;
+    const again = shown?.file === file && !edited && shown.settings === settings();
+    const result = again ? shown.result : await checkBytes(bytes);
     if (result.failure) {
-        byId("message").textContent = t("page.check_failed", { reason: result.failure });
+        showMessage(t("page.check_failed", { reason: result.failure }));
         return [];
     }
     // The fixes offered are those of the text checked: one the text has
     // moved on from is not applied (the next check offers its own).
     const offer = { doc: checkedDoc, bytes, missing: missing.length > 0 };
-    const checked = show(result, offer);
+    const checked = show(result, offer, again);
     const doc = editorView.state.doc;
     const diagnostics = checked.problems.map((problem, index) => {
         const from = positionOf(doc, problem.line, problem.column);
@@ -296,19 +308,19 @@ async function applyFix(offer, problem) {
     if (offer.missing) {
         // The bytes hold "?" for a character the file's encoding lacks: a
         // fix would write that "?" into the text.
-        byId("message").textContent = byId("encoding-note").textContent;
+        showMessage(byId("encoding-note").textContent);
         return;
     }
     const result = await fixBytes(offer.bytes, problem);
     if (result.failure) {
-        byId("message").textContent = t("page.check_failed", { reason: result.failure });
+        showMessage(t("page.check_failed", { reason: result.failure }));
         return;
     }
     if (result.applied === 0 || offer.doc !== view.state.doc) {
         return;
     }
     showMended(result.fixed);
-    byId("message").textContent = t("page.fixed", { count: result.applied });
+    showMessage(t("page.fixed", { count: result.applied }), "info");
     forceLinting(view);
 }
 
@@ -427,24 +439,27 @@ function editorState(doc) {
 // Puts a file into the editor and checks it; `text`, when given, is an
 // edit of it to show instead (a restored draft).
 function load(name, bytes, text) {
+    performance.mark("tervox:file-loaded");
     const kind = describe(bytes);
     const lines = splitLines(bytes, kind.encoding, kind.lineEnd);
     file = { name, bytes, lines, ...kind };
     mended = null;
-    openedText = Text.of(lines.map((line) => line.text));
+    openedLines = lines.map((line) => line.text);
+    openedText = view ? Text.of(openedLines) : null;
     edited = false;
     scrollToFirstProblem = true;
     if (view) {
         putIntoEditor(text);
     } else {
         waitingText = text;
-        edited = text !== undefined && text !== openedText.toString();
-        showPlainText(edited ? text : openedText.toString());
+        const opened = openedLines.join("\n");
+        edited = text !== undefined && text !== opened;
+        showPlainText(edited ? text : opened);
     }
     if (!edited) {
         localStorage.removeItem(DRAFT_KEY);
     }
-    byId("message").textContent = "";
+    showMessage("");
     showFileInfo();
     showCursor();
     showLineEndNote();
@@ -467,27 +482,71 @@ function putIntoEditor(text) {
 // the browser's storage waits for the editor, which encodes it.
 let waitingText;
 function showPlainText(text) {
-    byId("editor").replaceChildren(element("pre", text, { class: "plain-text" }));
+    const box = byId("editor");
+    const shown = box.firstChild;
+    // The same text drawn by boot.js as it came stays as it is.
+    if (box.childNodes.length === 1 && shown.className === "plain-text" && shown.textContent === text) {
+        return;
+    }
+    box.replaceChildren(element("pre", text, { class: "plain-text" }));
 }
 async function checkBeforeEditor() {
     const loaded = file;
     showFileInfo(loaded.bytes.length);
-    const result = await checkBytes(loaded.bytes);
+    const result = await firstCheck(loaded);
     if (!view && file === loaded) {
         // else the editor, or another file, came first and checks it
         if (result.failure) {
-            byId("message").textContent = t("page.check_failed", { reason: result.failure });
+            showMessage(t("page.check_failed", { reason: result.failure }));
         } else {
             show(result);
+            firstShown = { file: loaded, result, settings: settings() };
         }
     }
     startEditorOnce();
+}
+
+// The first check shown before the editor, and the settings it was made
+// under: the editor's first check of the same file takes it.
+let firstShown = null;
+function settings() {
+    return JSON.stringify([folderName(), platform(), language]);
+}
+
+function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve));
+}
+
+// The first check on the page's thread, by the module boot.js compiled, as
+// soon as the module is there: the worker's thread may start much later.
+// The module's functions are compiled as they are first called, a few
+// milliseconds; the worker checks every later edit, and a large file.
+async function firstCheck({ bytes, name }) {
+    const compiled = await self.tervoxStart?.compiled;
+    if (compiled && bytes.length <= LARGEST_FIRST_CHECK) {
+        try {
+            const core = instantiateNow(compiled);
+            return check(core, {
+                bytes,
+                label: name,
+                folder: folderName(),
+                windows: platform() === "windows",
+                japanese: language === "ja",
+            });
+        } catch {
+            // the worker checks it, and says what failed
+        }
+    }
+    return checkBytes(bytes);
 }
 
 // The editor, loaded after the first check is shown; it takes over the
 // file as it stands and checks it as it is edited.
 async function startEditor() {
     ({
+        EditorState,
+        Prec,
+        Text,
         EditorView,
         drawSelection,
         highlightActiveLine,
@@ -495,6 +554,11 @@ async function startEditor() {
         highlightSpecialChars,
         keymap,
         lineNumbers,
+    } = await import("./editor-view.js"));
+    // Each part's code runs in a task of its own; the editor is made in
+    // the next.
+    await nextTask();
+    ({
         defaultKeymap,
         history,
         historyKeymap,
@@ -507,8 +571,7 @@ async function startEditor() {
         forceLinting,
         setDiagnostics,
     } = await import("./editor.js"));
-    // The editor's code ran in that task; the editor is made in the next.
-    await new Promise((resolve) => setTimeout(resolve));
+    await nextTask();
     const box = byId("editor");
     box.replaceChildren();
     view = new EditorView({ parent: box, state: EditorState.create({ doc: "" }) });
@@ -517,6 +580,7 @@ async function startEditor() {
     view.scrollDOM.setAttribute("aria-label", t("page.editor"));
     if (file) {
         scrollToFirstProblem = true;
+        openedText = Text.of(openedLines);
         putIntoEditor(waitingText);
         showCursor();
         forceLinting(view);
@@ -564,7 +628,7 @@ function restoreDraft() {
             return false;
         }
         load(draft.name, fromBase64(draft.bytes), draft.text);
-        byId("message").textContent = t("page.restored", { name: draft.name });
+        showMessage(t("page.restored", { name: draft.name }), "info");
         return true;
     } catch {
         localStorage.removeItem(DRAFT_KEY);
@@ -591,6 +655,16 @@ function replaceEdited(what, replace, keep = () => {}) {
     $("replace-yes").onclick = answer(true);
     $("replace-no").onclick = answer(false);
     $("replace-no").focus();
+}
+
+// The page's one message area: an error (the default), in red and read out
+// at once, or a piece of information (`kind` "info"), read out when the
+// screen reader is free. Each is a live region of its own, kept in the
+// page from the start; the one shown empties the other.
+function showMessage(text, kind = "error") {
+    const [shown, other] = kind === "info" ? ["info", "message"] : ["message", "info"];
+    byId(other).textContent = "";
+    byId(shown).textContent = text;
 }
 
 // --- What the editor shows around it ---------------------------------------------
@@ -819,7 +893,7 @@ function writeValues(first, typed) {
     for (const [k, text] of typed.entries()) {
         const field = valueField(text);
         if (field.error) {
-            byId("message").textContent = t(`page.form_${field.error}`, { text: text.trim() });
+            showMessage(t(`page.form_${field.error}`, { text: text.trim() }));
             return false;
         }
         fields.push({ index: first + k, field: field.text });
@@ -846,12 +920,12 @@ function writeValues(first, typed) {
             split += character.length;
         }
         if (used > 12) {
-            byId("message").textContent = t("page.form_straddle", { line: lines[k] });
+            showMessage(t("page.form_straddle", { line: lines[k] }));
             return false;
         }
         changes.push({ from: line.from, to: line.from + split, insert: field });
     }
-    byId("message").textContent = "";
+    showMessage("");
     view.dispatch({ changes });
     return true;
 }
@@ -867,7 +941,7 @@ function pasteColumn(event, index) {
     event.preventDefault();
     const room = FIRST_HALF_BREADTH + STATIONS - index;
     if (numbers.length > room) {
-        byId("message").textContent = t("page.form_too_many", { count: numbers.length, room });
+        showMessage(t("page.form_too_many", { count: numbers.length, room }));
         return;
     }
     event.target.blur();
@@ -910,11 +984,30 @@ function showPicture(result) {
 
 // Shows a check's views, offering the fixes of `offer`'s text (none before
 // the editor is made); returns the file's part of its JSON.
-function show(result, offer) {
+function show(result, offer, again = false) {
     const document_ = JSON.parse(utf8.decode(result.json));
     const checked = document_.files[0];
     lastChecked = checked;
     showProblems(checked, offer);
+    if (!again) {
+        showViews(checked, result);
+    }
+    // For tests and benchmarks: when the first check was shown (ms after
+    // navigation), how many checks the page has shown with its editor, the
+    // last one's time in the cores (in the worker, after an edit).
+    if (!document.body.dataset.firstCheck) {
+        document.body.dataset.firstCheck = performance.now().toFixed(1);
+        performance.mark("tervox:first-check");
+    }
+    if (view) {
+        document.body.dataset.checks = String(Number(document.body.dataset.checks ?? 0) + 1);
+    }
+    document.body.dataset.lastCheckTime = result.milliseconds.toFixed(3);
+    return checked;
+}
+
+// The views of a check other than its problems.
+function showViews(checked, result) {
     showValues(checked);
     showResults(checked);
 
@@ -937,17 +1030,6 @@ function show(result, offer) {
     byId("timing").textContent = t("page.timing", {
         milliseconds: result.milliseconds.toFixed(1),
     });
-    // For tests and benchmarks: when the first check was shown (ms after
-    // navigation), how many checks the page has shown with its editor, the
-    // last one's time in the worker.
-    if (!document.body.dataset.firstCheck) {
-        document.body.dataset.firstCheck = performance.now().toFixed(1);
-    }
-    if (view) {
-        document.body.dataset.checks = String(Number(document.body.dataset.checks ?? 0) + 1);
-    }
-    document.body.dataset.lastCheckTime = result.milliseconds.toFixed(3);
-    return checked;
 }
 
 // After the first check is shown, the editor; once it is there, the
@@ -964,10 +1046,10 @@ function startEditorOnce() {
             },
             (error) => {
                 // the file's text stays in its box, checked, but not editable
-                byId("message").textContent = t("page.fetch_failed", {
+                showMessage(t("page.fetch_failed", {
                     path: "editor",
                     reason: String(error),
-                });
+                }));
             },
         );
 }
@@ -990,17 +1072,22 @@ function download(name, bytes) {
 
 // A file of one's own: refused at once when it cannot be a data file.
 async function openBlob(name, blob) {
-    byId("message").textContent = "";
+    showMessage("");
     if (blob.size > LARGEST_FILE) {
-        byId("message").textContent = t("page.too_large", {
-            name,
-            size: (blob.size / 1048576).toFixed(1),
-        });
+        showMessage(
+            t("page.too_large", {
+                name,
+                size: (blob.size / 1048576).toFixed(1),
+            }),
+        );
         return false;
     }
-    const bytes = new Uint8Array(await blob.arrayBuffer());
+    return openBytes(name, new Uint8Array(await blob.arrayBuffer()));
+}
+
+function openBytes(name, bytes) {
     if (bytes.subarray(0, 65536).includes(0)) {
-        byId("message").textContent = t("page.not_text", { name });
+        showMessage(t("page.not_text", { name }));
         return false;
     }
     load(name, bytes);
@@ -1037,30 +1124,34 @@ document.addEventListener(
     true,
 );
 
-// One of the page's own files (an example, the template), named as tervox
-// reads it; a failed fetch says so.
-async function fetchFile(path) {
+// One of the page's own files (an example, the template), its bytes; a
+// failed fetch says so.
+async function fetchBytes(path) {
     // The example the page's address names, fetched by boot.js already.
-    const early = self.tervoxStart?.example;
+    let early = self.tervoxStart?.example;
     if (early) {
         self.tervoxStart.example = null;
     }
+    if (early?.path !== path) {
+        early = null;
+    }
     try {
-        const response = await (early?.path === path ? early.response : fetch(path));
+        const response = await (early ? early.response : fetch(path));
         if (response.ok) {
-            return await response.blob();
+            return early ? await early.bytes : new Uint8Array(await response.arrayBuffer());
         }
-        byId("message").textContent = t("page.fetch_failed", { path, reason: response.status });
+        showMessage(t("page.fetch_failed", { path, reason: response.status }));
     } catch (error) {
-        byId("message").textContent = t("page.fetch_failed", { path, reason: String(error) });
+        showMessage(t("page.fetch_failed", { path, reason: String(error) }));
     }
     return null;
 }
 
 async function openExample(name) {
-    const blob = await fetchFile(`examples/${encodeURIComponent(name)}/tervox.dat`);
-    if (blob) {
-        await openBlob(NEW_FILE_NAME, blob);
+    const bytes = await fetchBytes(`examples/${encodeURIComponent(name)}/tervox.dat`);
+    if (bytes) {
+        showMessage("");
+        openBytes(NEW_FILE_NAME, bytes);
     }
 }
 
@@ -1085,9 +1176,10 @@ $("new-hull").addEventListener("click", () => {
     replaceEdited(t("page.new_hull_what"), async () => {
         byId("example").value = "";
         shownExample = "";
-        const blob = await fetchFile("examples/template/tervox.dat");
-        if (blob) {
-            await openBlob(NEW_FILE_NAME, blob);
+        const bytes = await fetchBytes("examples/template/tervox.dat");
+        if (bytes) {
+            showMessage("");
+            openBytes(NEW_FILE_NAME, bytes);
             view?.focus();
         }
     });
@@ -1122,6 +1214,7 @@ $("data-download").addEventListener("click", () => {
     if (edited) {
         file = { ...file, bytes, lines: splitLines(bytes, file.encoding, file.lineEnd) };
         openedText = view.state.doc;
+        openedLines = editorLines();
         edited = false;
         localStorage.removeItem(DRAFT_KEY);
         showFileInfo();
@@ -1146,6 +1239,7 @@ byId("language").addEventListener("change", () => {
 // A crash or a closed tab loses no edit: the draft is written at once.
 addEventListener("pagehide", saveDraft);
 
+performance.mark("tervox:page-script");
 applyLanguage();
 byId("platform").value = localStorage.getItem("tervox.platform") ?? defaultPlatform();
 restoreFolder();
@@ -1177,8 +1271,8 @@ fetch("examples/index.json")
         byId("example").value = names.includes(shownExample) ? shownExample : "";
     })
     .catch((error) => {
-        byId("message").textContent = t("page.fetch_failed", {
+        showMessage(t("page.fetch_failed", {
             path: "examples/index.json",
             reason: String(error),
-        });
+        }));
     });
