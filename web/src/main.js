@@ -572,9 +572,9 @@ async function startEditor() {
         setDiagnostics,
     } = await import("./editor.js"));
     await nextTask();
-    const box = byId("editor");
-    box.replaceChildren();
-    view = new EditorView({ parent: box, state: EditorState.create({ doc: "" }) });
+    // The editor is made with the file in it off the page in one task, and
+    // takes the text's place in the next.
+    view = new EditorView({ state: EditorState.create({ doc: "" }) });
     // The scroller is reached with the keyboard too, to scroll a long line.
     view.scrollDOM.setAttribute("tabindex", "0");
     view.scrollDOM.setAttribute("aria-label", t("page.editor"));
@@ -582,6 +582,11 @@ async function startEditor() {
         scrollToFirstProblem = true;
         openedText = Text.of(openedLines);
         putIntoEditor(waitingText);
+    }
+    await nextTask();
+    byId("editor").replaceChildren(view.dom);
+    view.requestMeasure();
+    if (file) {
         showCursor();
         forceLinting(view);
     }
