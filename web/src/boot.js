@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs first, inside the page's head, while the rest of the page is still
-// being read. Served, it starts the checker's worker at once and fetches
-// and compiles the cores' module (compiled as it streams in, off the
-// page's thread), for the worker and for the page's first check; it also
+// being read. Served, it fetches and compiles the cores' module (compiled
+// as it streams in, off the page's thread), for the page's first check and
+// then for the checker's worker; it also
 // fetches the example the page's address names (index.html?example=NAME)
 // and shows its text as soon as it comes, before the page's script is
 // there. The page's script takes all of it over. Opened from a file on
@@ -82,11 +82,9 @@ function showEarly(bytes) {
 if (location.protocol !== "file:") {
     // Marks on the page's timeline (tervox:...), for a profile of its start.
     performance.mark("tervox:boot");
-    const worker = new Worker("worker.js");
     const compiled = WebAssembly.compileStreaming(fetch("tervox.wasm")).catch(() => null);
     compiled.then(() => performance.mark("tervox:module-compiled"));
-    compiled.then((module) => worker.postMessage({ module }));
-    self.tervoxStart = { worker, compiled, example: null };
+    self.tervoxStart = { compiled, example: null };
     const example = new URLSearchParams(location.search).get("example");
     if (example) {
         const path = `examples/${encodeURIComponent(example)}/tervox.dat`;

@@ -131,21 +131,29 @@ function manualPage(name) {
     return `${language === "ja" ? "man/ja/" : "man/"}${name}.html`;
 }
 
-// The worker boot.js started from the page's head, its module compiled
-// while this script loads; without boot.js, the worker fetches it itself.
-let worker = self.tervoxStart?.worker;
-if (!worker) {
-    worker = new Worker("worker.js");
-    worker.postMessage({ module: null });
-}
+// The checker's worker, started once the first check is shown (or when a
+// check is asked for before): its thread and its own first compile of the
+// module's functions would take the page's cores from the first check. It
+// is given the module boot.js compiled; without boot.js, it fetches it.
+let worker = null;
 let nextRequest = 0;
 const waiting = new Map();
-worker.onmessage = (event) => {
-    const resolve = waiting.get(event.data.id);
-    waiting.delete(event.data.id);
-    resolve?.(event.data);
-};
+function startWorker() {
+    if (worker) {
+        return;
+    }
+    worker = new Worker("worker.js");
+    worker.onmessage = (event) => {
+        const resolve = waiting.get(event.data.id);
+        waiting.delete(event.data.id);
+        resolve?.(event.data);
+    };
+    Promise.resolve(self.tervoxStart?.compiled ?? null).then((module) =>
+        worker.postMessage({ module }),
+    );
+}
 function ask(message) {
+    startWorker();
     const id = ++nextRequest;
     return new Promise((resolve) => {
         waiting.set(id, resolve);
@@ -1042,6 +1050,7 @@ function showViews(checked, result) {
 // holds up neither. A frame is drawn first, with the check in it.
 let editorStarted = null;
 function startEditorOnce() {
+    startWorker();
     editorStarted ??= new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)))
         .then(startEditor)
         .then(

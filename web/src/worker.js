@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The checking, off the page's thread. The first message gives the cores'
-// module, {module}, compiled by the page (boot.js) while this worker
-// started, or {module: null} when the page could not compile it, and the
-// worker fetches it itself. Then a message {id, bytes, label, folder,
+// The checking, off the page's thread. A message {module} gives the cores'
+// module, compiled by the page (boot.js), or {module: null} when the page
+// could not compile it, and the worker fetches it itself; checks asked for
+// before it wait for it. A message {id, bytes, label, folder,
 // windows, japanese} is answered with tervox-check's exit status and the
 // bytes of its JSON and picture (in Japanese or English), and of the report
 // tervox would write. A message {id, bytes, folder, windows, fix} (`fix` a
