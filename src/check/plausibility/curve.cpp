@@ -31,8 +31,9 @@ constexpr double ALLOWANCE = 0.02;
 // A rise after a fall smaller than this share of the widest is the
 // unevenness of measured offsets.
 constexpr double UNEVENNESS = 0.03;
-// A fall and rise again within the two places at each end is a bulb or a
-// transom's knuckle, not a slip.
+// A fall and rise again within the two places at an end that is not 0 is
+// a bulb or a transom's knuckle, not a slip; a waterline that ends in 0
+// has neither there.
 constexpr std::size_t ENDS = 2;
 
 double line_at(const Waterline& y, std::size_t a, std::size_t b, std::size_t k) {
@@ -50,13 +51,15 @@ double expected(const Waterline& y, std::size_t k) {
     return line_at(y, k - 1, k + 1, k);
 }
 
-// Rises to its widest and falls after, away from the ends.
+// Rises to its widest and falls after, away from ends that are not 0.
 bool one_hump(const Waterline& y, double widest) {
     const double tolerance = UNEVENNESS * widest;
-    double peak = y[ENDS];
+    const std::size_t first = y.front() > 0.0 ? ENDS : 0;
+    const std::size_t last = y.back() > 0.0 ? STATIONS - 1 - ENDS : STATIONS - 1;
+    double peak = y[first];
     double trough = 0.0;
     bool fell = false;
-    for (std::size_t k = ENDS + 1; k + ENDS < STATIONS; ++k) {
+    for (std::size_t k = first + 1; k <= last; ++k) {
         if (fell && y[k] > trough + tolerance) {
             return false;
         }
