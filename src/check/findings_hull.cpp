@@ -268,7 +268,11 @@ void spikes_and_dips(const FileCheck& check, const Curve& original, Curve& y,
         if (worst == STATIONS) {
             break;
         }
-        const double expected = expected_at(y, worst);
+        // At a column's side, open water on one hand, the column's own
+        // width on the other is what the station would have.
+        const Neighbours n = neighbours(worst);
+        const bool side = !n.end && (y[n.left] == 0.0) != (y[n.right] == 0.0);
+        const double expected = side ? std::max(y[n.left], y[n.right]) : expected_at(y, worst);
         meant[worst] = outlier(check, original, expected, worst, findings);
         explained[worst] = true;
         y[worst] = expected;

@@ -146,6 +146,9 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
     // A 0 filled in says least: of two explanations about as fair, the
     // slip of the digits is the likelier.
     constexpr double FILL_WEIGHT = 2.0;
+    // Two values swapped restore each other exactly: of two explanations
+    // about as fair, the swap is the likelier.
+    constexpr double SWAP_WEIGHT = 0.7;
     std::vector<CurveSlip> out;
     const auto add = [&out](std::size_t k, Undo undo, const Waterline& z, double weight = 1.0) {
         const auto [strange, unfair] = judged(z);
@@ -158,7 +161,7 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
         if (k + 1 < STATIONS && !explained[k + 1] && y[k] != y[k + 1]) {
             Waterline z = y;
             std::swap(z[k], z[k + 1]);
-            add(k, Undo::swap, z);
+            add(k, Undo::swap, z, SWAP_WEIGHT);
         }
         if (y[k] == 0.0) {
             Waterline z = y;
