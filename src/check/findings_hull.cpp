@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <tuple>
 
 namespace check {
@@ -139,9 +140,9 @@ double slip_finding(const FileCheck& check, const std::array<double, STATIONS>& 
 }
 
 // Returns the half-breadth the station most likely meant: the slip's fit,
-// or the curve's value where no slip fits.
+// or the curve's value where no slip fits (or none is to be guessed).
 double outlier(const FileCheck& check, const std::array<double, STATIONS>& original,
-               double expected, std::size_t k, Findings& findings) {
+               double expected, std::size_t k, Findings& findings, bool guess_slip = true) {
     const ValueRead& value = half_breadth(check, k);
     const Neighbours n = neighbours(k);
     const std::string station = std::string(hydro::STATION_LABELS[k]);
@@ -171,7 +172,8 @@ double outlier(const FileCheck& check, const std::array<double, STATIONS>& origi
         return expected;
     }
     const Slip* slip = nullptr;
-    for (const Slip& candidate : SLIPS) {
+    for (const Slip& candidate :
+         guess_slip ? std::span<const Slip>(SLIPS) : std::span<const Slip>()) {
         const double fitting = y * candidate.factor;
         if (fitting > expected / DIP && fitting < expected * DIP) {
             slip = &candidate;
@@ -253,7 +255,8 @@ using Curve = std::array<double, STATIONS>;
 // open water between stations (a semi-submersible's columns), which no
 // fair curve runs through.
 void spikes_and_dips(const FileCheck& check, const Curve& original, Curve& y,
-                     std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
+                     std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings,
+                     bool guess_slip = true) {
     constexpr int MOST_OUTLIERS = 4;
     for (int round = 0; round < MOST_OUTLIERS; ++round) {
         std::size_t worst = STATIONS;
@@ -273,7 +276,7 @@ void spikes_and_dips(const FileCheck& check, const Curve& original, Curve& y,
         const Neighbours n = neighbours(worst);
         const bool side = !n.end && (y[n.left] == 0.0) != (y[n.right] == 0.0);
         const double expected = side ? std::max(y[n.left], y[n.right]) : expected_at(y, worst);
-        meant[worst] = outlier(check, original, expected, worst, findings);
+        meant[worst] = outlier(check, original, expected, worst, findings, guess_slip);
         explained[worst] = true;
         y[worst] = expected;
     }
@@ -331,13 +334,17 @@ constexpr std::size_t MOST_RANKED = 3;
 // The waterline against those of real craft: while it is stranger than any,
 // the single slip whose undoing makes it most ordinary is named, at the line
 // of the value to correct, and undone, so that a second slip elsewhere is
-// found on its own. Where no slip makes it ordinary nothing is guessed.
+// found on its own. Where no slip makes it ordinary, no slip is guessed: the
+// stations off the curve through their neighbours, or a fall and rise, are
+// named as they stand, since no craft has such a waterline.
 void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
                   std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
     constexpr int MOST_SLIPS = 4;
     for (int round = 0; round < MOST_SLIPS && plausibility::strangeness(y) > 1.0; ++round) {
         const std::vector<plausibility::CurveSlip> slips = plausibility::curve_slips(y, explained);
         if (slips.empty() || slips.front().strangeness > 1.0) {
+            spikes_and_dips(check, original, y, explained, meant, findings, false);
+            falls_and_rises(check, y, findings);
             return;
         }
         const plausibility::CurveSlip& best = slips.front();

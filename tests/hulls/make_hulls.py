@@ -152,6 +152,10 @@ def mistakes(hulls):
          "half-breadth-off-curve", station("2"))
     make("stations-swapped-near-the-bow", "coaster", swap("19", "20"), "half-breadths-swapped",
          station("19"))
+    # A value no single slip explains (no moved point, full breadth or swap
+    # makes a fair waterline of it): still named where it stands.
+    make("a-midship-value-no-slip-explains", "coaster", set_y("11", y("11") * 0.42),
+         "half-breadth-off-curve", station("11"))
     # Two slips at once, each named: a sign does not hide a decimal point.
     def sign_and_point(h):
         set_y("6", -y("6"))(h)
