@@ -57,6 +57,7 @@ enum class FindingId : std::uint8_t {
     half_stations_without_offsets,
     half_breadth_off_curve,
     half_breadths_swapped,
+    half_breadths_shifted,
     cannot_float,
     wider_below_waterline,
     volume_too_small,
@@ -83,7 +84,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 41> FINDINGS{{
+inline constexpr std::array<FindingKind, 42> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -136,6 +137,8 @@ inline constexpr std::array<FindingKind, 41> FINDINGS{{
      Text::summary_half_breadth_off_curve},
     {FindingId::half_breadths_swapped, "half-breadths-swapped", Level::warning, Concern::hull,
      Text::summary_half_breadths_swapped},
+    {FindingId::half_breadths_shifted, "half-breadths-shifted", Level::warning, Concern::hull,
+     Text::summary_half_breadths_shifted},
     {FindingId::cannot_float, "cannot-float", Level::warning, Concern::hull,
      Text::summary_cannot_float},
     {FindingId::wider_below_waterline, "wider-below-waterline", Level::note, Concern::hull,

@@ -41,6 +41,7 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_half_stations_without_offsets, FixKind::unsafe},
     {Text::explain_half_breadth_off_curve, FixKind::unsafe},
     {Text::explain_half_breadths_swapped, FixKind::unsafe},
+    {Text::explain_half_breadths_shifted, FixKind::none},
     {Text::explain_cannot_float, FixKind::unsafe},
     {Text::explain_wider_below_waterline, FixKind::none},
     {Text::explain_volume_too_small, FixKind::unsafe},

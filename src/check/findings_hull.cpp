@@ -11,6 +11,7 @@
 #include "check/craft_families.hpp"
 #include "check/findings.hpp"
 #include "check/fixes.hpp"
+#include "check/plausibility/curve.hpp"
 #include "check/plausibility/population.hpp"
 #include "check/value_text.hpp"
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <tuple>
 
 namespace check {
@@ -115,10 +117,32 @@ Text where_along(std::size_t k) {
                                                         : Text::where_between;
 }
 
+// Station k's half-breadth as a slip of the written digits, named with the
+// value the digits give; returns that value.
+double slip_finding(const FileCheck& check, const std::array<double, STATIONS>& original,
+                    std::size_t k, const Slip& slip, Findings& findings) {
+    const ValueRead& value = half_breadth(check, k);
+    const Neighbours n = neighbours(k);
+    const std::string station = std::string(hydro::STATION_LABELS[k]);
+    const Message around(
+        n.end ? Text::around_next : Text::around_neighbours,
+        {arg("left", figure(original[n.left], 4)), arg("right", figure(original[n.right], 4))});
+    const double y = original[k];
+    const std::string fit = moved_point(static_cast<float>(y), slip.places, slip.halve);
+    findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
+                 {Text::half_breadth_off_curve_slip,
+                  {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
+                   arg("size", slip.size), arg("around", around), arg("cause", slip.cause),
+                   arg("fit", fit)}},
+                 {Text::half_breadth_off_curve_hint, {arg("station", station)}},
+                 number_fix(value, field_number(fit), Applicability::unsafe));
+    return y * slip.factor;
+}
+
 // Returns the half-breadth the station most likely meant: the slip's fit,
-// or the curve's value where no slip fits.
+// or the curve's value where no slip fits (or none is to be guessed).
 double outlier(const FileCheck& check, const std::array<double, STATIONS>& original,
-               double expected, std::size_t k, Findings& findings) {
+               double expected, std::size_t k, Findings& findings, bool guess_slip = true) {
     const ValueRead& value = half_breadth(check, k);
     const Neighbours n = neighbours(k);
     const std::string station = std::string(hydro::STATION_LABELS[k]);
@@ -148,7 +172,8 @@ double outlier(const FileCheck& check, const std::array<double, STATIONS>& origi
         return expected;
     }
     const Slip* slip = nullptr;
-    for (const Slip& candidate : SLIPS) {
+    for (const Slip& candidate :
+         guess_slip ? std::span<const Slip>(SLIPS) : std::span<const Slip>()) {
         const double fitting = y * candidate.factor;
         if (fitting > expected / DIP && fitting < expected * DIP) {
             slip = &candidate;
@@ -157,15 +182,7 @@ double outlier(const FileCheck& check, const std::array<double, STATIONS>& origi
     }
     const Message hint(Text::half_breadth_off_curve_hint, {arg("station", station)});
     if (slip != nullptr) {
-        const std::string fit = moved_point(static_cast<float>(y), slip->places, slip->halve);
-        findings.add(
-            FindingId::half_breadth_off_curve, value.line, column_of(value),
-            {Text::half_breadth_off_curve_slip,
-             {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
-              arg("size", slip->size), arg("around", around), arg("cause", slip->cause),
-              arg("fit", fit)}},
-            hint, number_fix(value, field_number(fit), Applicability::unsafe));
-        return y * slip->factor;
+        return slip_finding(check, original, k, *slip, findings);
     }
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
                  {Text::half_breadth_off_curve_far,
@@ -231,12 +248,229 @@ void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Fin
     }
 }
 
+using Curve = std::array<double, STATIONS>;
+
+// The worst outlier first; then it stands at the curve, so that its
+// neighbours are judged by the curve and not by it. For waterlines with
+// open water between stations (a semi-submersible's columns), which no
+// fair curve runs through.
+void spikes_and_dips(const FileCheck& check, const Curve& original, Curve& y,
+                     std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings,
+                     bool guess_slip = true) {
+    constexpr int MOST_OUTLIERS = 4;
+    for (int round = 0; round < MOST_OUTLIERS; ++round) {
+        std::size_t worst = STATIONS;
+        double worst_off = 0.0;
+        for (std::size_t k = 0; k < STATIONS; ++k) {
+            const double off = explained[k] ? 0.0 : off_curve(y, k);
+            if (off > worst_off) {
+                worst = k;
+                worst_off = off;
+            }
+        }
+        if (worst == STATIONS) {
+            break;
+        }
+        // At a column's side, open water on one hand, the column's own
+        // width on the other is what the station would have.
+        const Neighbours n = neighbours(worst);
+        const bool side = !n.end && (y[n.left] == 0.0) != (y[n.right] == 0.0);
+        const double expected = side ? std::max(y[n.left], y[n.right]) : expected_at(y, worst);
+        meant[worst] = outlier(check, original, expected, worst, findings, guess_slip);
+        explained[worst] = true;
+        y[worst] = expected;
+    }
+}
+
+// Of stations k and k + 1 swapped, the one a finding names: the one that
+// dips below both its neighbours (the first where neither or both do).
+std::size_t swap_named_at(const Curve& original, std::size_t k) {
+    const auto dips = [&](std::size_t s) {
+        return s > 0 && s + 1 < STATIONS && original[s] < original[s - 1] &&
+               original[s] < original[s + 1];
+    };
+    return dips(k + 1) && !dips(k) ? k + 1 : k;
+}
+
+// Two stations swapped, named with both values.
+void swap_finding(const FileCheck& check, const Curve& original, std::size_t k,
+                  Findings& findings) {
+    const ValueRead& value = half_breadth(check, swap_named_at(original, k));
+    const std::size_t next_to = k > 0 ? k - 1 : k + 2;
+    findings.add(FindingId::half_breadths_swapped, value.line, column_of(value),
+                 {Text::half_breadths_swapped_pair,
+                  {arg("first", std::string(hydro::STATION_LABELS[k])),
+                   arg("at_first", figure(original[k], 4)),
+                   arg("second", std::string(hydro::STATION_LABELS[k + 1])),
+                   arg("at_second", figure(original[k + 1], 4)),
+                   arg("near", std::string(hydro::STATION_LABELS[next_to])),
+                   arg("at_near", figure(original[next_to], 4))}},
+                 Text::half_breadths_swapped_hint,
+                 swap_fix(half_breadth(check, k), half_breadth(check, k + 1)));
+}
+
+// A slip's value as its explanation gives it: the digits with the point
+// moved, or halved; for a swap, the other station's value written here.
+std::string slip_value(const FileCheck& check, const Curve& original,
+                       const plausibility::CurveSlip& slip) {
+    if (slip.undo == plausibility::Undo::swap) {
+        const std::size_t named = swap_named_at(original, slip.station);
+        const std::size_t other = named == slip.station ? slip.station + 1 : slip.station;
+        return std::string(trimmed(half_breadth(check, other).field));
+    }
+    if (slip.undo == plausibility::Undo::fill) {
+        return figure(slip.undone[slip.station], 3);
+    }
+    const Slip& undo = SLIPS[static_cast<std::size_t>(slip.undo)];
+    return moved_point(*half_breadth(check, slip.station).value, undo.places, undo.halve);
+}
+
+// Explanations whose undone waterline is ordinary and about as fair as the
+// likeliest's are ranked beside it in the finding; this much less fair (as
+// a share), they are not.
+constexpr double CLEARLY_FAIRER = 0.3;
+constexpr std::size_t MOST_RANKED = 3;
+
+// The waterline against those of real craft: while it is stranger than any,
+// the single slip whose undoing makes it most ordinary is named, at the line
+// of the value to correct, and undone, so that a second slip elsewhere is
+// found on its own. Where no slip makes it ordinary, no slip is guessed: the
+// stations off the curve through their neighbours, or a fall and rise, are
+// named as they stand, since no craft has such a waterline.
+void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
+                  std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
+    constexpr int MOST_SLIPS = 4;
+    for (int round = 0; round < MOST_SLIPS && plausibility::strangeness(y) > 1.0; ++round) {
+        const std::vector<plausibility::CurveSlip> slips = plausibility::curve_slips(y, explained);
+        if (slips.empty() || slips.front().strangeness > 1.0) {
+            spikes_and_dips(check, original, y, explained, meant, findings, false);
+            falls_and_rises(check, y, findings);
+            return;
+        }
+        const plausibility::CurveSlip& best = slips.front();
+        const std::size_t k = best.station;
+        if (best.undo == plausibility::Undo::swap) {
+            swap_finding(check, original, k, findings);
+            meant[k] = original[k + 1];
+            meant[k + 1] = original[k];
+            explained[k + 1] = true;
+        } else if (best.undo == plausibility::Undo::fill) {
+            meant[k] = outlier(check, original, best.undone[k], k, findings);
+        } else {
+            meant[k] = slip_finding(check, original, k, SLIPS[static_cast<std::size_t>(best.undo)],
+                                    findings);
+        }
+        explained[k] = true;
+        const auto line_of = [&](const plausibility::CurveSlip& slip) {
+            return half_breadth(check, slip.undo == plausibility::Undo::swap
+                                           ? swap_named_at(original, slip.station)
+                                           : slip.station)
+                .line;
+        };
+        std::vector<Explanation> ranked{{line_of(best), slip_value(check, original, best), 1}};
+        for (auto other = slips.begin() + 1;
+             other != slips.end() && ranked.size() < MOST_RANKED && other->strangeness <= 1.0 &&
+             other->unfairness <= best.unfairness * (1.0 + CLEARLY_FAIRER);
+             ++other) {
+            ranked.push_back(
+                {line_of(*other), slip_value(check, original, *other), ranked.size() + 1});
+        }
+        findings.explain(std::move(ranked));
+        y = best.undone;
+    }
+}
+
+// The 21 whole stations' offsets typed one after another into the 23
+// places: the table ends in two blanks, station 1 1/2 holds station 2's
+// value and station 20 station 21's. Named at station 20 1/2; the whole
+// stations' values meant are those written one place earlier, the half
+// stations' are not in the file.
+bool typed_whole_stations(const FileCheck& check, const Curve& original, Curve& meant,
+                          Findings& findings) {
+    constexpr std::size_t LAST = STATIONS - 1;
+    const auto blank = [&](std::size_t k) { return is_blank(half_breadth(check, k).field); };
+    if (!blank(LAST) || !blank(LAST - 1) || blank(LAST - 2)) {
+        return false;
+    }
+    const ValueRead& at = half_breadth(check, LAST - 1);
+    findings.add(
+        FindingId::half_breadths_shifted, at.line, column_of(at),
+        {Text::half_breadths_shifted_whole,
+         {arg("second", figure(original[1], 4)), arg("last", figure(original[LAST - 2], 4))}},
+        Text::half_breadths_shifted_whole_hint);
+    meant[0] = original[0];
+    for (std::size_t k = 2; k < LAST - 1; ++k) {
+        meant[k] = original[k - 1];
+    }
+    meant[LAST] = original[LAST - 2];
+    meant[1] = expected_at(meant, 1);
+    meant[LAST - 1] = expected_at(meant, LAST - 1);
+    return true;
+}
+
+// A blank in the last place: a value left out, or a station skipped while
+// typing, the rest one place early. Where the place before holds 0 after a
+// waterline (an end's 0 one station early), it is named there.
+void left_out_at_the_end(const FileCheck& check, const Curve& original, Curve& y,
+                         std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
+    constexpr std::size_t LAST = STATIONS - 1;
+    if (explained[LAST] || !is_blank(half_breadth(check, LAST).field)) {
+        return;
+    }
+    // (A hull without half-station offsets has 0 at both half stations.)
+    const bool ends_early = original[LAST - 1] == 0.0 && original[LAST - 2] > 0.0 &&
+                            (!explained[LAST - 1] || original[hydro::HALF_1_IN_FILE] != 0.0);
+    const std::size_t k = ends_early ? LAST - 1 : LAST;
+    const ValueRead& at = half_breadth(check, k);
+    const std::string last = std::string(hydro::STATION_LABELS[LAST]);
+    const std::string before = std::string(hydro::STATION_LABELS[k - 1]);
+    findings.add(FindingId::half_breadth_off_curve, at.line, column_of(at),
+                 {ends_early ? Text::half_breadth_off_curve_ends_early
+                             : Text::half_breadth_off_curve_blank_last,
+                  {arg("station", std::string(hydro::STATION_LABELS[k])), arg("last", last),
+                   arg("before", before), arg("at_before", figure(original[k - 1], 4))}},
+                 {Text::half_breadth_off_curve_hint_last,
+                  {arg("station", std::string(hydro::STATION_LABELS[k])), arg("before", before),
+                   arg("written", figure(original[k - 1], 4))}});
+    explained[LAST] = true;
+    if (ends_early) {
+        explained[LAST - 1] = true;
+        y[LAST - 1] = plausibility::fair_at(y, LAST - 1);
+        meant[LAST - 1] = y[LAST - 1];
+    } else {
+        y[LAST] = plausibility::fair_at(y, LAST);
+        meant[LAST] = y[LAST];
+    }
+    if (plausibility::has_open_water(y) || plausibility::strangeness(y) <= 1.0) {
+        return;
+    }
+    // Strange as written: the station skipped whose return makes the
+    // waterline ordinary, so that the shift is not also named as slips.
+    for (std::size_t skipped = 1; skipped < LAST; ++skipped) {
+        if (std::any_of(explained.begin() + static_cast<std::ptrdiff_t>(skipped),
+                        explained.begin() + LAST, [](bool e) { return e; })) {
+            continue;
+        }
+        Curve back = original;
+        for (std::size_t place = LAST; place > skipped; --place) {
+            back[place] = original[place - 1];
+        }
+        back[skipped] = expected_at(back, skipped);
+        if (plausibility::strangeness(back) <= 1.0) {
+            y = back;
+            meant = back;
+            std::fill(explained.begin() + static_cast<std::ptrdiff_t>(skipped), explained.end(),
+                      true);
+            return;
+        }
+    }
+}
+
 // The half-breadths as most likely meant: each outlier at the value its
 // slip gives (or at the curve), a minus sign dropped (its own finding names
 // it). The ship as a whole is judged from these, so that one slip gives one
 // finding, not also a beam or a volume out of range. Nothing where a value
 // is unread.
-using Curve = std::array<double, STATIONS>;
 
 std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findings) {
     std::array<double, STATIONS> y{};
@@ -284,28 +518,25 @@ std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findin
         y[hydro::HALF_1_IN_FILE] = expected_at(y, hydro::HALF_1_IN_FILE);
         y[hydro::HALF_20_IN_FILE] = expected_at(y, hydro::HALF_20_IN_FILE);
     }
-    // The worst outlier first; then it stands at the curve, so that its
-    // neighbours are judged by the curve and not by it.
-    constexpr int MOST_OUTLIERS = 4;
-    for (int round = 0; round < MOST_OUTLIERS; ++round) {
-        std::size_t worst = STATIONS;
-        double worst_off = 0.0;
-        for (std::size_t k = 0; k < STATIONS; ++k) {
-            const double off = explained[k] ? 0.0 : off_curve(y, k);
-            if (off > worst_off) {
-                worst = k;
-                worst_off = off;
-            }
-        }
-        if (worst == STATIONS) {
-            break;
-        }
-        const double expected = expected_at(y, worst);
-        meant[worst] = outlier(check, original, expected, worst, findings);
-        explained[worst] = true;
-        y[worst] = expected;
+    if (typed_whole_stations(check, original, meant, findings)) {
+        return meant;
     }
-    falls_and_rises(check, y, findings);
+    left_out_at_the_end(check, original, y, explained, meant, findings);
+    // Every other blank: a value left out, at the curve's value.
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        if (!explained[k] && original[k] == 0.0 && is_blank(half_breadth(check, k).field)) {
+            const double fair = plausibility::fair_at(y, k);
+            meant[k] = outlier(check, original, fair, k, findings);
+            explained[k] = true;
+            y[k] = fair;
+        }
+    }
+    if (plausibility::has_open_water(y)) {
+        spikes_and_dips(check, original, y, explained, meant, findings);
+        falls_and_rises(check, y, findings);
+    } else {
+        ranked_slips(check, original, y, explained, meant, findings);
+    }
     return meant;
 }
 

@@ -144,6 +144,43 @@ def mistakes(hulls):
          station("5"))
     make("yacht-stations-swapped", "yacht", swap("15", "16"), "half-breadths-swapped",
          station("15"))
+    # Near the ends, where the waterline is steep: named where made, not
+    # blamed on the neighbour.
+    make("a-tenth-near-the-bow", "coaster", set_y("20", y("20") / 10), "half-breadth-off-curve",
+         station("20"))
+    make("a-full-breadth-near-the-stern", "coaster", set_y("2", y("2") * 2),
+         "half-breadth-off-curve", station("2"))
+    make("stations-swapped-near-the-bow", "coaster", swap("19", "20"), "half-breadths-swapped",
+         station("19"))
+    # A value no single slip explains (no moved point, full breadth or swap
+    # makes a fair waterline of it): still named where it stands.
+    make("a-midship-value-no-slip-explains", "coaster", set_y("11", y("11") * 0.42),
+         "half-breadth-off-curve", station("11"))
+    # Two slips at once, each named: a sign does not hide a decimal point.
+    def sign_and_point(h):
+        set_y("6", -y("6"))(h)
+        set_y("14", y("14") * 10)(h)
+    make("a-sign-and-a-point-elsewhere", "coaster", sign_and_point, "negative-half-breadth",
+         station("6"))
+    make("a-sign-and-a-point-elsewhere", "coaster", sign_and_point, "half-breadth-off-curve",
+         station("14"))
+
+    # Typed one place off: a station skipped (the last place blank, the
+    # coaster's 0 at the bow one station early), and the 21 whole stations'
+    # offsets typed into the 23 places.
+    def skip(label):
+        def change(h):
+            i = LABELS.index(label)
+            h.half_breadths[i:] = h.half_breadths[i + 1:] + [None]
+        return change
+    make("a-station-skipped", "coaster", skip("8"), "half-breadth-off-curve",
+         station("20 1/2"))
+
+    def whole_stations_in_order(h):
+        ys = h.half_breadths
+        h.half_breadths = [ys[0]] + ys[2:21] + [ys[22], None, None]
+    make("whole-stations-in-23-places", "coaster", whole_stations_in_order,
+         "half-breadths-shifted", station("20 1/2"))
 
     def scale_all(factor):
         def change(h):

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The curve of half-breadths judged against the waterlines of real craft:
+// how far each station stands off the line through its neighbours, against
+// how far it stands on the correct hulls of the population, and which
+// single slip (a decimal point moved, a full breadth, two neighbours
+// swapped) makes an ordinary waterline out of an extraordinary one.
+#pragma once
+
+#include "hydro/data_file.hpp"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace check::plausibility {
+
+using Waterline = std::array<double, hydro::STATIONS>;
+
+// The half-breadth a fair curve through the neighbours has at station k
+// (file order): straight between them, or straight on from the next two at
+// an end; never below 0.
+double fair_at(const Waterline& y, std::size_t k);
+
+// A waterline with open water between its stations (the columns of a
+// semi-submersible): a 0 between stations that are not, other than at a
+// half station next to an end (where columns never stop).
+bool has_open_water(const Waterline& y);
+
+// How far the waterline is from those of real craft: the largest share of
+// the population's reach that a station's distance from its neighbours'
+// line takes (at most 1 for every correct hull), more where the waterline
+// falls and rises again between the ends.
+double strangeness(const Waterline& y);
+
+// A single slip that may have made the waterline as written.
+enum class Undo {
+    point_left_1,  // the value ten times too large
+    point_left_2,  // a hundred times
+    halve,         // a full breadth
+    point_right_1, // a tenth
+    point_right_2, // a hundredth
+    swap,          // the station and the next one swapped
+    fill,          // a 0 written for a value: the curve's value
+};
+
+struct CurveSlip {
+    std::size_t station;
+    Undo undo;
+    double strangeness; // of the waterline undone
+    double unfairness;  // of the waterline undone, over all its stations
+    Waterline undone;
+};
+
+// Every slip at a station not yet explained: first those whose undone
+// waterline is ordinary, the fairest first (a 0 filled in at the curve, the
+// least telling, counted twice as unfair), then the rest, the least strange
+// first.
+std::vector<CurveSlip> curve_slips(const Waterline& y,
+                                   const std::array<bool, hydro::STATIONS>& explained);
+
+} // namespace check::plausibility
