@@ -72,6 +72,7 @@ enum class FindingId : std::uint8_t {
     bm_beyond_beam,
     gm_beyond_beam,
     negative_gm,
+    kg_of_no_craft,
 };
 
 struct FindingKind {
@@ -83,7 +84,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 41> FINDINGS{{
+inline constexpr std::array<FindingKind, 42> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -166,6 +167,8 @@ inline constexpr std::array<FindingKind, 41> FINDINGS{{
      Text::summary_gm_beyond_beam},
     {FindingId::negative_gm, "negative-gm", Level::note, Concern::results,
      Text::summary_negative_gm},
+    {FindingId::kg_of_no_craft, "kg-of-no-craft", Level::warning, Concern::results,
+     Text::summary_kg_of_no_craft},
 }};
 // clang-format on
 
