@@ -293,3 +293,56 @@ TEST(HullJudgement, ExplanationsHaveTheirLineValueAndRank) {
         EXPECT_EQ(weighed->explanations[k].rank, k + 1);
     }
 }
+
+// A slip of KG that shows only in GM: one warning at the line of the value
+// to correct, its likeliest explanation first with the value meant, and
+// an unsafe fix that gives back the GM of the hull as meant.
+TEST(HullJudgement, KgSlipsAreMendedAsMeant) {
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const struct {
+        const char* mistaken;
+        const char* meant;
+        std::size_t line;
+        const char* value;
+    } cases[] = {
+        {"kg-in-feet", "container-ship", 6, "16.0"},
+        {"kg-from-the-waterline", "fishing-vessel", 6, "3.0"},
+        {"container-ship-draught-and-kg-swapped", "container-ship", 2, "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mistaken);
+        const std::string bytes = bytes_of(HULLS / "mistaken" / (std::string(c.mistaken) + ".dat"));
+        const check::FileCheck check = check::check_file(bytes, folder);
+        std::vector<const check::Problem*> warnings;
+        for (const check::Problem& p : check.problems) {
+            if (p.level() == check::Level::warning) {
+                warnings.push_back(&p);
+            }
+        }
+        ASSERT_EQ(warnings.size(), 1u) << listed(check);
+        EXPECT_EQ(warnings[0]->id, check::FindingId::kg_of_no_craft);
+        EXPECT_EQ(warnings[0]->line, c.line);
+        ASSERT_FALSE(warnings[0]->explanations.empty());
+        EXPECT_EQ(warnings[0]->explanations.front().line, c.line);
+        EXPECT_EQ(warnings[0]->explanations.front().value, c.value);
+        EXPECT_EQ(warnings[0]->explanations.front().rank, 1u);
+
+        const check::FileCheck after =
+            check::check_file(check::fix_file(bytes, folder, {}, true).bytes, folder);
+        const check::FileCheck right = checked(HULLS / "correct" / (std::string(c.meant) + ".dat"));
+        ASSERT_TRUE(after.results && right.results);
+        EXPECT_FLOAT_EQ(after.results->gm, right.results->gm);
+        EXPECT_FALSE(after.has(check::Level::warning)) << listed(after);
+    }
+}
+
+// A blank KG reads 0: a warning at its line without a value to suggest.
+TEST(HullJudgement, ABlankKgIsNamedWithoutAGuess) {
+    const check::FileCheck check = checked(HULLS / "mistaken/kg-blank.dat");
+    ASSERT_EQ(check.problems.size(), 1u) << listed(check);
+    EXPECT_EQ(check.problems[0].id, check::FindingId::kg_of_no_craft);
+    EXPECT_EQ(check.problems[0].line, 6u);
+    EXPECT_FALSE(check.problems[0].fix.has_value());
+    EXPECT_TRUE(check.problems[0].explanations.empty());
+}

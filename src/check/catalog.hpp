@@ -73,6 +73,7 @@ enum class FindingId : std::uint8_t {
     bm_beyond_beam,
     gm_beyond_beam,
     negative_gm,
+    kg_of_no_craft,
 };
 
 struct FindingKind {
@@ -169,6 +170,8 @@ inline constexpr std::array<FindingKind, 42> FINDINGS{{
      Text::summary_gm_beyond_beam},
     {FindingId::negative_gm, "negative-gm", Level::note, Concern::results,
      Text::summary_negative_gm},
+    {FindingId::kg_of_no_craft, "kg-of-no-craft", Level::warning, Concern::results,
+     Text::summary_kg_of_no_craft},
 }};
 // clang-format on
 

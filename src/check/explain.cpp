@@ -57,6 +57,7 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_bm_beyond_beam, FixKind::none},
     {Text::explain_gm_beyond_beam, FixKind::none},
     {Text::explain_negative_gm, FixKind::none},
+    {Text::explain_kg_of_no_craft, FixKind::unsafe},
 }};
 // clang-format on
 

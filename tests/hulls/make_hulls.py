@@ -213,6 +213,15 @@ def mistakes(hulls):
     def swap_draught_kg(h):
         h.draught, h.kg = h.kg, h.draught
     make("draught-and-kg-swapped", "yacht", swap_draught_kg, "volume-too-small", 0)
+    # Slips of KG that show only in GM: a KG no craft has with this hull.
+    make("kg-in-feet", "container-ship", particular("kg", lambda v: round(v / 0.3048, 2)),
+         "kg-of-no-craft", 2)
+    make("kg-from-the-waterline", "fishing-vessel",
+         particular("kg", lambda v: round(v - by["fishing-vessel"].draught, 3)),
+         "kg-of-no-craft", 2)
+    make("kg-blank", "coaster", particular("kg", lambda v: None), "kg-of-no-craft", 2)
+    make("container-ship-draught-and-kg-swapped", "container-ship", swap_draught_kg,
+         "kg-of-no-craft", 0)
     make("spacing-given-as-length", "coaster", particular("spacing", lambda s: s * 20),
          "spacing-as-length", 3)
     make("draught-in-feet", "coaster", particular("draught", lambda t: round(t / 0.3048, 2)),
