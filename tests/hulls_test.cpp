@@ -108,6 +108,35 @@ TEST(HullCollection, UnusualCraftGetOneNoteNamingTheirFamily) {
     }
 }
 
+// A keel yacht whose KG is mistaken keeps the note on its keel's draught:
+// its family is judged without the KG the KG's finding blames, so the one
+// mistake gives the one warning and no volume finding beside it.
+TEST(HullCollection, AKeelYachtWithAMistakenKgKeepsItsNote) {
+    const std::string yacht = bytes_of(HULLS / "correct/keel-yacht-draught-to-keel.dat");
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const struct {
+        const char* kg;
+        const char* found;
+    } cases[] = {
+        {"        -1.6", "keel-draught@2 kg-negative@6 "},
+        {"        16.0", "keel-draught@2 kg-out-of-scale@6 "},
+        {"", "keel-draught@2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kg);
+        std::string data = yacht;
+        const std::size_t kg_value = data.find("KG (m)\n") + 7;
+        data.replace(kg_value, data.find('\n', kg_value) - kg_value, c.kg);
+        std::string list;
+        for (const check::Problem& p : check::check_file(data, folder).problems) {
+            list +=
+                std::string(check::finding_kind(p.id).name) + "@" + std::to_string(p.line) + " ";
+        }
+        EXPECT_EQ(list, c.found);
+    }
+}
+
 // A finding switched off for the invocation, in the whole file, or at one
 // value by a directive in its comment columns; a directive that names no
 // finding is a finding itself.

@@ -71,14 +71,14 @@ std::vector<Text> craft_families_of(const HullFigures& h, double kg) {
     return families;
 }
 
-std::vector<Text> craft_families_of_body(const HullFigures& h, double kg) {
+std::vector<Text> craft_families_of_body(const HullFigures& h, std::optional<double> kg) {
     std::vector<Text> families;
     for (const CraftFamily& f : CRAFT_FAMILIES) {
         // A keel yacht's KG is taken from the keel's bottom as its draught
         // is: part of what tells that entry.
-        const bool keel = f.name == Text::craft_keel_yacht;
+        const bool keel = f.name == Text::craft_keel_yacht && kg;
         if (body_holds(f, h) &&
-            (!keel || (f.kg_draught.holds(kg / h.draught) && f.kg_beam.holds(kg / h.beam)))) {
+            (!keel || (f.kg_draught.holds(*kg / h.draught) && f.kg_beam.holds(*kg / h.beam)))) {
             families.push_back(f.name);
         }
     }

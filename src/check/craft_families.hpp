@@ -11,6 +11,7 @@
 #include "check/check.hpp"
 #include "check/message.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace check {
@@ -20,9 +21,10 @@ namespace check {
 std::vector<Text> craft_families_of(const HullFigures& hull, double kg);
 
 // The same by the body alone (L/B, B/T, Cw, V/(A T)), whatever the KG (but
-// a keel yacht's, taken from the keel's bottom as its draught is): the
-// body's own findings do not hang on a KG that may be mistaken itself.
-std::vector<Text> craft_families_of_body(const HullFigures& hull, double kg);
+// a keel yacht's, taken from the keel's bottom as its draught is, where the
+// KG is known): the body's own findings do not hang on a KG that may be
+// mistaken itself.
+std::vector<Text> craft_families_of_body(const HullFigures& hull, std::optional<double> kg);
 
 // The families as one clause: "SWATH struts and surfaced submarines".
 Message craft_list(const std::vector<Text>& families);

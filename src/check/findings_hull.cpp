@@ -524,7 +524,10 @@ const ValueRead& value_at(const FileCheck& check, Quantity quantity) {
     return particular(check, quantity);
 }
 
-void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
+// kg: the KG as meant, none where a finding blames the KG (or it reads 0,
+// a blank): the craft family is then judged by the body alone.
+void volume(const FileCheck& check, const Ship& ship, std::optional<double> kg,
+            Findings& findings) {
     const HullFigures& h = ship.hull;
     const double p = h.prismatic_vertical;
     const bool too_much = p > CANNOT_FLOAT;
@@ -533,7 +536,7 @@ void volume(const FileCheck& check, const Ship& ship, Findings& findings) {
     }
     // Right as written for some craft (a SWATH strut, a keel yacht's draught
     // to the keel's bottom): a note naming them, no guess at a mistake.
-    const std::vector<Text> families = craft_families_of_body(h, ship.kg);
+    const std::vector<Text> families = craft_families_of_body(h, kg);
     if (!families.empty()) {
         const ValueRead& at =
             particular(check, too_much ? Quantity::displacement : Quantity::mean_draught);
@@ -598,9 +601,15 @@ HullFigures spacing_undone(const HullFigures& h, double factor) {
     return u;
 }
 
-// The sizes against each other; true when the draught, spacing or offsets
+// What the sizes' findings took to be wrong.
+struct Sizes {
+    bool found = false;    // the draught, spacing or offsets out of scale
+    bool kg_found = false; // the KG negative or out of scale
+};
+
+// The sizes against each other; found when the draught, spacing or offsets
 // are out of scale (which makes the volume out of range too).
-bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
+Sizes sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     const HullFigures& h = ship.hull;
     const double slenderness = h.length / h.beam;
     const double depth_ratio = h.draught / h.beam;
@@ -716,6 +725,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     }
     const ValueRead& kg = particular(check, Quantity::kg);
     const double height = std::max(h.beam, h.draught);
+    const bool kg_found = ship.kg < 0.0f || (ship.kg > HIGHEST_KG * height && !craft_with_kg);
     if (ship.kg < 0.0f) {
         // A minus sign typed by mistake.
         const std::string_view written = trimmed(kg.field);
@@ -747,7 +757,7 @@ bool sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
         findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg), std::move(finding),
                      Text::hint_check_kg, std::move(fix));
     }
-    return found;
+    return {found, kg_found};
 }
 
 // The hull's figures with the half-breadths as the curve's findings take
@@ -820,8 +830,11 @@ void hull_findings(const FileCheck& check, Findings& findings) {
     const HullFigures hull = meant ? as_meant(check, *check.hull, *meant) : *check.hull;
     const hydro::ShipParticulars& p = check.data.particulars;
     const Ship ship{p.mean_draught, p.displacement, p.kg, p.ordinate_spacing, hull};
-    if (!sizes(check, ship, findings)) {
-        volume(check, ship, findings);
+    const Sizes sized = sizes(check, ship, findings);
+    if (!sized.found) {
+        volume(check, ship,
+               sized.kg_found || !(ship.kg > 0.0f) ? std::nullopt : std::optional<double>(ship.kg),
+               findings);
     }
 }
 
