@@ -53,11 +53,17 @@ def figures(hull):
                 vat=volume / (area * draught), kg_t=kg / draught, kg_b=kg / beam)
 
 
+def row_of(hull):
+    """A family's row, or that of its second condition (a semi-submersible
+    at transit draught), whose figures lie apart from the first's."""
+    return hull.family + ("/" + hull.condition if hull.condition else "")
+
+
 def ranges(numbers, seed):
     found = {}
     for number in numbers:
         hull = hp.draw_hull(number, seed)
-        row = found.setdefault(hull.family, {f: [float("inf"), float("-inf")] for f in FIGURES})
+        row = found.setdefault(row_of(hull), {f: [float("inf"), float("-inf")] for f in FIGURES})
         for name, value in figures(hull).items():
             row[name][0] = min(row[name][0], value)
             row[name][1] = max(row[name][1], value)
@@ -82,7 +88,7 @@ def margins(hulls, seed):
             for hull in hulls_of[test]:
                 if hull.family not in UNUSUAL:
                     continue
-                row = fitted[fit][hull.family]
+                row = fitted[fit][row_of(hull)]
                 outside += any(not widened(*row[f], margin)[0] <= v <= widened(*row[f], margin)[1]
                                for f, v in figures(hull).items())
         print("margin %.2f: %d hulls outside the other quarter's ranges" % (margin, outside))
@@ -100,18 +106,22 @@ def main():
         return
     found = ranges(range(args.hulls // 2), args.seed)  # the tuning half only
     if args.table:
-        for fam in hp.FAMILIES:
-            name = fam["name"]
-            cells = ["{%.3g, %.3g}" % widened(*found[name][f], MARGIN) for f in FIGURES]
-            print("    {Family::%s,\n     %s,\n     %s, Text::%s},"
-                  % (name.replace("-", "_"), ", ".join(cells),
-                     "true" if name in UNUSUAL_BODY else "false", UNUSUAL.get(name, "none")))
+        rows = [fam["name"] for fam in hp.FAMILIES]
+        rows += sorted(row for row in found if "/" in row)
+        for row in rows:
+            name = row.split("/")[0]
+            cells = ["{%.3g, %.3g}" % widened(*found[row][f], MARGIN) for f in FIGURES]
+            print("%s    {Family::%s,\n     %s,\n     %s, Text::%s},"
+                  % ("    // %s\n" % row if "/" in row else "", name.replace("-", "_"),
+                     ", ".join(cells), "true" if name in UNUSUAL_BODY else "false",
+                     UNUSUAL.get(name, "none")))
         return
     print("tuning half (hulls 0-%d, seed %d): min - max" % (args.hulls // 2 - 1, args.seed))
     print("%-28s" % "family" + "".join("%16s" % f for f in FIGURES))
-    for fam in hp.FAMILIES:
-        row = found[fam["name"]]
-        print("%-28s" % fam["name"] +
+    for name in sorted(found, key=lambda r: ([f["name"] for f in hp.FAMILIES].index(
+            r.split("/")[0]), r)):
+        row = found[name]
+        print("%-28s" % name +
               "".join("%16s" % ("%.3g-%.3g" % tuple(row[f])) for f in FIGURES))
 
 

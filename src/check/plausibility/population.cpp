@@ -47,9 +47,12 @@ struct FamilyFigures {
 // with its columns at the waterline, the SWATH strut at the waterline over
 // its submerged hull, the submarine surfaced with its waterline narrower
 // than the hull below; the demihull, the trimaran's float, the
-// semi-submersible and the strut carry the whole ship's KG.
+// semi-submersible and the strut carry the whole ship's KG. After the
+// families, in the same order, the rows of a family's second floating
+// condition: the semi-submersible at transit draught, afloat on its
+// pontoons with its columns above water.
 // clang-format off
-constexpr std::array<FamilyFigures, FAMILY_COUNT> FAMILIES{{
+constexpr std::array<FamilyFigures, FAMILY_COUNT + 1> FAMILIES{{
     {Family::tanker,
      {4.4, 7.36}, {2.13, 3.6}, {0.83, 0.965}, {0.831, 1.05}, {0.508, 1.65}, {0.212, 0.488},
      false, Text::none},
@@ -123,7 +126,7 @@ constexpr std::array<FamilyFigures, FAMILY_COUNT> FAMILIES{{
      {1.29, 7.74}, {3.43, 60.5}, {0.984, 1}, {0.903, 1.02}, {0.514, 24.7}, {0.0186, 1.88},
      false, Text::none},
     {Family::semi_submersible,
-     {2.71, 12.8}, {0.256, 1.55}, {0.178, 0.9}, {1.01, 5.49}, {0.716, 2.33}, {0.596, 5.67},
+     {2.75, 13.2}, {0.261, 1.53}, {0.146, 0.962}, {1.06, 5.68}, {0.783, 1.95}, {0.623, 4.38},
      true, Text::craft_semi_submersible},
     {Family::swath_strut,
      {10.7, 51.3}, {0.167, 0.882}, {0.596, 0.875}, {1.03, 3.16}, {0.984, 2.81}, {1.51, 11.8},
@@ -140,6 +143,10 @@ constexpr std::array<FamilyFigures, FAMILY_COUNT> FAMILIES{{
     {Family::model_basin_model,
      {2.82, 12.3}, {1.35, 6.68}, {0.658, 1.02}, {0.504, 1.17}, {0.369, 3.73}, {0.199, 0.621},
      false, Text::none},
+    // semi-submersible/transit
+    {Family::semi_submersible,
+     {2.62, 15.3}, {1.15, 3.32}, {0.934, 0.996}, {1.02, 1.31}, {1.6, 4.7}, {0.618, 3},
+     true, Text::craft_semi_submersible},
 }};
 // clang-format on
 
@@ -148,6 +155,7 @@ constexpr std::array<Family, 6> NOTED{
     Family::sailing_yacht_keel_draught, Family::semi_submersible,   Family::swath_strut,
     Family::surfaced_submarine,         Family::catamaran_demihull, Family::trimaran_float};
 
+// The families first, in the order of Family.
 constexpr bool in_table_order() {
     for (std::size_t k = 0; k < FAMILY_COUNT; ++k) {
         if (family_index(FAMILIES[k].family) != k) {
@@ -158,10 +166,6 @@ constexpr bool in_table_order() {
 }
 static_assert(in_table_order(), "the families' figures stand in the order of Family");
 
-const FamilyFigures& figures_of(Family family) {
-    return FAMILIES[family_index(family)];
-}
-
 bool body_holds(const FamilyFigures& f, const HullFigures& h) {
     return f.length_beam.holds(h.length / h.beam) && f.beam_draught.holds(h.beam / h.draught) &&
            f.waterplane.holds(h.waterplane_coefficient) && f.prismatic.holds(h.prismatic_vertical);
@@ -171,11 +175,21 @@ bool body_holds(const FamilyFigures& f, const HullFigures& h) {
 
 Fit fit(const Body& body) {
     Fit best;
+    const bool volume = body.prismatic > 0.0;
+    const bool kg = body.kg_draught > 0.0 && body.kg_beam > 0.0;
     for (const FamilyFigures& f : FAMILIES) {
-        const double reach = std::max(
-            {f.length_beam.reach(body.length_beam), f.beam_draught.reach(body.beam_draught),
-             f.waterplane.reach(body.waterplane), f.prismatic.reach(body.prismatic)});
-        if (reach > 1.0 || f.unusual) {
+        if (f.unusual && !(kg && volume)) {
+            continue;
+        }
+        double reach =
+            std::max({f.length_beam.reach(body.length_beam),
+                      f.beam_draught.reach(body.beam_draught), f.waterplane.reach(body.waterplane),
+                      volume ? f.prismatic.reach(body.prismatic) : 0.0});
+        if (f.unusual) {
+            reach = std::max(
+                {reach, f.kg_draught.reach(body.kg_draught), f.kg_beam.reach(body.kg_beam)});
+        }
+        if (reach > 1.0) {
             continue;
         }
         best.common = true;
@@ -184,13 +198,25 @@ Fit fit(const Body& body) {
     return best;
 }
 
+namespace {
+
+// Whether a row of the family (in any of its conditions) holds the hull.
+template <typename Holds>
+bool any_row(Family family, Holds holds) {
+    return std::any_of(FAMILIES.begin(), FAMILIES.end(),
+                       [&](const FamilyFigures& f) { return f.family == family && holds(f); });
+}
+
+} // namespace
+
 std::vector<Text> craft_families_of(const HullFigures& h, double kg) {
     std::vector<Text> families;
     for (const Family family : NOTED) {
-        const FamilyFigures& f = figures_of(family);
-        if (body_holds(f, h) && f.kg_draught.holds(kg / h.draught) &&
-            f.kg_beam.holds(kg / h.beam)) {
-            families.push_back(f.note);
+        if (any_row(family, [&](const FamilyFigures& f) {
+                return body_holds(f, h) && f.kg_draught.holds(kg / h.draught) &&
+                       f.kg_beam.holds(kg / h.beam);
+            })) {
+            families.push_back(FAMILIES[family_index(family)].note);
         }
     }
     return families;
@@ -199,13 +225,14 @@ std::vector<Text> craft_families_of(const HullFigures& h, double kg) {
 std::vector<Text> craft_families_of_body(const HullFigures& h, std::optional<double> kg) {
     std::vector<Text> families;
     for (const Family family : NOTED) {
-        const FamilyFigures& f = figures_of(family);
         // A keel yacht's KG is taken from the keel's bottom as its draught
         // is: part of what tells that entry.
         const bool keel = family == Family::sailing_yacht_keel_draught && kg;
-        if (body_holds(f, h) &&
-            (!keel || (f.kg_draught.holds(*kg / h.draught) && f.kg_beam.holds(*kg / h.beam)))) {
-            families.push_back(f.note);
+        if (any_row(family, [&](const FamilyFigures& f) {
+                return body_holds(f, h) && (!keel || (f.kg_draught.holds(*kg / h.draught) &&
+                                                      f.kg_beam.holds(*kg / h.beam)));
+            })) {
+            families.push_back(FAMILIES[family_index(family)].note);
         }
     }
     return families;

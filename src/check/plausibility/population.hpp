@@ -57,19 +57,23 @@ constexpr std::size_t family_index(Family family) {
     return static_cast<std::size_t>(family);
 }
 
-// The figures of a body, as the hull findings form them.
+// The figures of a body, as the hull findings form them, and its KG where
+// it is known.
 struct Body {
-    double length_beam;  // L / B
-    double beam_draught; // B / T
-    double waterplane;   // Cw = A / (L B)
-    double prismatic;    // V / (A T)
+    double length_beam;      // L / B
+    double beam_draught;     // B / T
+    double waterplane;       // Cw = A / (L B)
+    double prismatic;        // V / (A T); 0 where the volume is not known
+    double kg_draught = 0.0; // KG / T; 0 where the KG is not known
+    double kg_beam = 0.0;    // KG / B
 };
 
-// How a body fits the population: whether a family of ordinary ships (not
-// one that is wider below the waterline or entered with its keel's
-// draught) holds it, and how far it reaches towards the edge of the ranges
-// of the ordinary family that holds it best (0 at the middle of every
-// range, 1 at an edge, in proportion to the logarithms; 2 where none).
+// How a body fits the population: whether a family holds it, and how far
+// it reaches towards the edge of the ranges of the family that holds it
+// best (0 at the middle of every range, 1 at an edge, in proportion to the
+// logarithms; 2 where none). A family whose body no ordinary ship has
+// (wider below the waterline, or entered with its keel's draught) holds a
+// body only with its KG: every figure of such a craft must be its own.
 struct Fit {
     bool common = false;
     double reach = 2.0;

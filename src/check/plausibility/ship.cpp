@@ -63,6 +63,11 @@ constexpr double HIGHEST_KG = 2.2;
 // its family's ranges than another's clearly beats it.
 constexpr double CLEARLY_BETTER = 0.2;
 
+// The displacement of another condition than the draught's fits any
+// volume: weighed by the other figures, it must reach this much less far
+// than it would to stand beside a cause that the digits give.
+constexpr double ANY_VOLUME = 0.4;
+
 // A swap of two nearly equal values would hardly show: only one that
 // changes the draught by more than this is weighed.
 constexpr double SWAP_SHOWS = 1.15;
@@ -88,6 +93,7 @@ enum class Written {
     product,   // times `factor`, to 4 significant digits
     quotient,  // divided by `factor`, to 4 significant digits
     swapped,   // the KG's digits in the draught's place, and the draught's in the KG's
+    unknown,   // not from the digits: the displacement of another condition
 };
 
 // The hull undone: its length, beam, draught and volume times these.
@@ -143,11 +149,18 @@ constexpr std::array CANDIDATES{
               Written::halved, 0, 1.0, Text::cause_full_breadths, 0.5},
     Candidate{Rule::volume, Quantity::half_breadth, {.beam = FOOT},
               Written::converted, 0, FOOT, Text::cause_offsets_in_feet, FOOT},
-    // The length given as the spacing first, then the spacing a point off.
+    // The displacement of another loading condition than the draught's: any
+    // volume, so weighed by the body's other figures alone.
+    Candidate{Rule::volume, Quantity::displacement, {.volume = 0.0},
+              Written::unknown, 0, 1.0, Text::cause_other_condition},
+    // The length given as the spacing first, then the others where they
+    // clearly beat it.
     Candidate{Rule::spacing, Quantity::ordinate_spacing, {.length = 0.05},
-              Written::halved, -1, 1.0, Text::none},
+              Written::halved, -1, 1.0, Text::spacing_as_length_likely},
     Candidate{Rule::spacing, Quantity::ordinate_spacing, {.length = 0.1},
-              Written::point, -1, 1.0, Text::none},
+              Written::point, -1, 1.0, Text::spacing_as_length_point},
+    Candidate{Rule::spacing, Quantity::ordinate_spacing, {.length = FOOT},
+              Written::converted, 0, FOOT, Text::spacing_as_length_feet},
     Candidate{Rule::offsets, Quantity::half_breadth, {.beam = 0.001},
               Written::point, -3, 1.0, Text::unit_millimetres, 0.001},
     Candidate{Rule::offsets, Quantity::half_breadth, {.beam = 0.01},
@@ -165,11 +178,18 @@ double prismatic(double volume, double area, double draught) {
     return volume / (area * draught);
 }
 
-// The body of the hull undone.
-Body undone(const HullFigures& h, const Undo& u) {
+// The body of the hull undone, with its KG where it is known (0 where it is
+// not, or a finding blames it).
+Body undone(const HullFigures& h, const Undo& u, double kg = 0.0) {
     const double area = h.waterplane_area * u.length * u.beam;
-    return {h.length * u.length / (h.beam * u.beam), h.beam * u.beam / (h.draught * u.draught),
-            h.waterplane_coefficient, prismatic(h.volume * u.volume, area, h.draught * u.draught)};
+    Body body{h.length * u.length / (h.beam * u.beam), h.beam * u.beam / (h.draught * u.draught),
+              h.waterplane_coefficient,
+              prismatic(h.volume * u.volume, area, h.draught * u.draught)};
+    if (kg > 0.0) {
+        body.kg_draught = kg / (h.draught * u.draught);
+        body.kg_beam = kg / (h.beam * u.beam);
+    }
+    return body;
 }
 
 // The station of the widest half-breadth, where a cause of every
@@ -224,6 +244,8 @@ std::string meant_text(const FileCheck& check, const Candidate& c, const ValueRe
         return figure(static_cast<double>(*value.value) / c.factor, 4);
     case Written::swapped:
         return shortest_decimal(*particular(check, Quantity::kg).value);
+    case Written::unknown:
+        return {};
     }
     return {};
 }
@@ -284,6 +306,11 @@ std::vector<Cause> volume_causes(const FileCheck& check, const Ship& ship) {
             continue;
         }
         Undo u = c.undo;
+        // A lighter condition's displacement leaves too little volume; a
+        // heavier one's is weighed among the displacement's other causes.
+        if (c.written == Written::unknown && ship.hull.prismatic_vertical > CANNOT_FLOAT) {
+            continue;
+        }
         if (c.written == Written::swapped) {
             if (!(ship.kg > 0.0f) ||
                 !(ship.kg > SWAP_SHOWS * ship.draught || ship.kg * SWAP_SHOWS < ship.draught)) {
@@ -291,18 +318,23 @@ std::vector<Cause> volume_causes(const FileCheck& check, const Ship& ship) {
             }
             u.draught = ship.kg / ship.draught;
         }
-        const Body body = undone(h, u);
         // An explanation must make an ordinary ship: one that only a SWATH
         // strut, a semi-submersible, a submarine or a keel yacht entered to
-        // its keel's bottom resembles is no explanation (those craft get
-        // notes of their own as written).
-        const Fit weighed = fit(body);
+        // its keel's bottom resembles is no explanation of a volume (those
+        // craft get notes of their own as written), so the body is weighed
+        // without its KG.
+        const Body body = undone(h, u);
+        Fit weighed = fit(body);
+        if (c.written == Written::unknown) {
+            weighed.reach += ANY_VOLUME;
+        }
         if (!weighed.common) {
             continue;
         }
         std::string written = meant_text(check, c, value_at(check, c.at));
         Message said =
-            c.words == Text::cause_full_breadths
+            c.written == Written::unknown ? Message(c.words)
+            : c.words == Text::cause_full_breadths
                 ? Message(c.words, {arg("ratio", figure(body.prismatic, 2))})
                 : Message(Text::cause_fitting, {arg("cause", c.words), arg("fitting", written),
                                                 arg("ratio", figure(body.prismatic, 2))});
@@ -443,30 +475,40 @@ Sizes sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
     // spacing gives one finding.
     HullFigures meant = h;
     bool found = false;
+    // The KG, where it reads as one a ship may have.
+    const double kg_known = ship.kg > 0.0f ? ship.kg : 0.0;
     if (slenderness > LONGEST) {
         const ValueRead& at = particular(check, Quantity::ordinate_spacing);
         Message finding(Text::spacing_as_length,
                         {arg("length", figure(h.length, 4)), arg("ratio", figure(slenderness, 3)),
                          arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2))});
         std::optional<Fix> fix;
-        // The length given as the spacing, or the spacing a point off: the
-        // one whose undone hull the population has, the length first.
+        // The length given as the spacing, the spacing a point off or in
+        // feet: the one whose undone hull the population has, the length
+        // first.
         const std::vector<const Candidate*> candidates = candidates_of(Rule::spacing);
         const Candidate& as_length = *candidates[0];
-        const Candidate& point_off = *candidates[1];
-        const Fit as_length_fit = fit(undone(h, as_length.undo));
-        const Fit point_off_fit = fit(undone(h, point_off.undo));
+        const Fit as_length_fit = fit(undone(h, as_length.undo, kg_known));
         const double fair = undone(h, as_length.undo).length_beam;
+        // The likeliest of the others.
+        const Candidate* other = nullptr;
+        Fit other_fit;
+        for (std::size_t k = 1; k < candidates.size(); ++k) {
+            const Fit f = fit(undone(h, candidates[k]->undo, kg_known));
+            if (f.common && f.reach < other_fit.reach) {
+                other = candidates[k];
+                other_fit = f;
+            }
+        }
         const Candidate* chosen = nullptr;
-        if (point_off_fit.common &&
-            (!as_length_fit.common || point_off_fit.reach + CLEARLY_BETTER < as_length_fit.reach)) {
-            chosen = &point_off;
-            finding.text = Text::spacing_as_length_point;
+        if (other != nullptr &&
+            (!as_length_fit.common || other_fit.reach + CLEARLY_BETTER < as_length_fit.reach)) {
+            chosen = other;
         } else if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
             chosen = &as_length;
-            finding.text = Text::spacing_as_length_likely;
         }
         if (chosen != nullptr) {
+            finding.text = chosen->words;
             const std::string text = meant_text(check, *chosen, at);
             finding.args.push_back(arg("fit", text));
             finding.args.push_back(arg("written", shortest_decimal(ship.spacing)));
