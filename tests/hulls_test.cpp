@@ -108,6 +108,87 @@ TEST(HullCollection, UnusualCraftGetOneNoteNamingTheirFamily) {
     }
 }
 
+// A keel yacht whose KG is mistaken keeps the note on its keel's draught:
+// its family is judged without the KG the KG's finding blames, so the one
+// mistake gives the one warning and no volume finding beside it.
+TEST(HullCollection, AKeelYachtWithAMistakenKgKeepsItsNote) {
+    const std::string yacht = bytes_of(HULLS / "correct/keel-yacht-draught-to-keel.dat");
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const struct {
+        const char* kg;
+        const char* found;
+    } cases[] = {
+        {"        -1.6", "keel-draught@2 kg-negative@6 "},
+        {"        16.0", "keel-draught@2 kg-out-of-scale@6 "},
+        {"", "keel-draught@2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kg);
+        std::string data = yacht;
+        const std::size_t kg_value = data.find("KG (m)\n") + 7;
+        data.replace(kg_value, data.find('\n', kg_value) - kg_value, c.kg);
+        std::string list;
+        for (const check::Problem& p : check::check_file(data, folder).problems) {
+            list +=
+                std::string(check::finding_kind(p.id).name) + "@" + std::to_string(p.line) + " ";
+        }
+        EXPECT_EQ(list, c.found);
+    }
+}
+
+// The ship as a whole where the digits cannot give the value meant, or
+// where a unit slip makes a hull like a shorter craft: the displacement of
+// a lighter loading condition is named at the displacement without a value
+// (no draught or offsets blamed), and a multihull float's spacing in feet
+// is named as feet, not as the length given as the spacing.
+TEST(HullCollection, TheShipAsAWholeNamesTheCauseTheFiguresShow) {
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const struct {
+        const char* hull;
+        std::size_t line;
+        const char* value;
+        const char* found;
+        check::Text words;
+    } cases[] = {
+        {"coaster", 4, "      1540.7", "volume-too-small@4 ", check::Text::cause_other_condition},
+        {"trimaran-float", 8, "       4.921", "kg-of-whole-ship@6 spacing-as-length@8 ",
+         check::Text::spacing_as_length_feet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hull);
+        std::string data = bytes_of(HULLS / "correct" / (std::string(c.hull) + ".dat"));
+        std::size_t at = 0;
+        for (std::size_t line = 1; line < c.line; ++line) {
+            at = data.find('\n', at) + 1;
+        }
+        data.replace(at, data.find('\n', at) - at, c.value);
+        const check::FileCheck check = check::check_file(data, folder);
+        std::string list;
+        const check::Problem* warning = nullptr;
+        for (const check::Problem& p : check.problems) {
+            list +=
+                std::string(check::finding_kind(p.id).name) + "@" + std::to_string(p.line) + " ";
+            if (p.level() == check::Level::warning) {
+                warning = &p;
+            }
+        }
+        EXPECT_EQ(list, c.found);
+        ASSERT_NE(warning, nullptr);
+        if (c.words == check::Text::cause_other_condition) {
+            // Named first, at the displacement's line, with no value to write.
+            ASSERT_FALSE(warning->explanations.empty());
+            EXPECT_EQ(warning->explanations.front().line, c.line);
+            EXPECT_EQ(warning->explanations.front().value, "");
+            EXPECT_FALSE(warning->fix.has_value());
+        } else {
+            EXPECT_EQ(warning->message.text, c.words);
+            EXPECT_TRUE(warning->fix.has_value());
+        }
+    }
+}
+
 // A finding switched off for the invocation, in the whole file, or at one
 // value by a directive in its comment columns; a directive that names no
 // finding is a finding itself.

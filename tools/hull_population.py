@@ -59,7 +59,9 @@ STATIONS = len(LABELS)
 # Shape: "aft"/"fore" the ends of the parallel middle body (share of L from
 # station 1), "transom" and "stem" the half-breadth at the ends as a share of
 # the widest, "bulb" the chance of a bulb showing at the forward end,
-# "form" a special waterline (columns of a semi-submersible), "lead_keel" a
+# "form" a special waterline (columns of a semi-submersible), "transit" the
+# figures of a second floating condition drawn for a share of the family's
+# hulls (a semi-submersible on its pontoons), "lead_keel" a
 # G below the waterline, "entry" "keel" for a draught to the bottom of the
 # keel (and KG above it) instead of the canoe body's.
 #
@@ -86,7 +88,8 @@ def family(name, source, length, l_b, b_t, cb, cw, d_t, kg_d, gm_b, **shape):
     entry = dict(name=name, source=source, length=length, l_b=l_b, b_t=b_t, cb=cb, cw=cw,
                  d_t=d_t, kg_d=kg_d, gm_b=gm_b, aft=(0.3, 0.45), fore=(0.55, 0.7),
                  transom=(0.0, 0.3), stem=(0.0, 0.0), bulb=0.0, form="ship", entry="canoe",
-                 reversed=0.25, whole_multipliers=0.08, cvp=(0.5, 0.99), lead_keel=False)
+                 reversed=0.25, whole_multipliers=0.08, cvp=(0.5, 0.99), lead_keel=False,
+                 transit=None)
     entry.update(shape)
     return entry
 
@@ -183,9 +186,19 @@ FAMILIES = [
            stem=(0.85, 1.0), reversed=0.0),
     family("semi-submersible", "typical values: one pontoon of a semi-submersible with "
            "its columns at the waterline (2-4 columns; the pontoon below makes V/(A T) "
-           "1.5-4), KG of the whole unit", (60, 120), (4.0, 9.0), (0.4, 1.0), (0.5, 1.2),
+           "1.5-4), KG of the whole unit; and at transit draught, afloat on its pontoons "
+           "with the columns above water, as drilling rigs and heavy-lift semi-submersibles "
+           "move between sites (pontoons of 60-120 m, 10-20 m wide and 6-10 m high, "
+           "floating 5-9 m deep, the waterline at or just below the rounded top edges so "
+           "that V/(A T) is 1.06-1.3; the unit's KG 15-30 m above the keel); cf. "
+           "S.K. Chakrabarti (ed.), Handbook of Offshore Engineering (Elsevier, 2005), "
+           "floating platforms", (60, 120), (4.0, 9.0), (0.4, 1.0), (0.5, 1.2),
            (0.15, 0.5), (1.6, 2.2), (0.5, 0.8), None, form="columns", reversed=0.0,
-           cvp=(1.5, 4.0)),
+           cvp=(1.5, 4.0),
+           transit=dict(share=0.35, l_b=(4.0, 10.0), b_t=(1.2, 3.0), cw=(0.86, 0.97),
+                        cvp=(1.06, 1.3), d_t=(3.5, 5.5), kg_d=(0.55, 0.75), form="ship",
+                        aft=(0.03, 0.1), fore=(0.9, 0.97), transom=(0.5, 0.9),
+                        stem=(0.5, 0.9))),
     family("swath-strut", "typical values: a SWATH strut at the waterline, thin over most "
            "of the length, the submerged hull below (V/(A T) 1.3-2.5), KG of the whole "
            "ship; cf. Faltinsen, Hydrodynamics of High-Speed Marine Vehicles (2005)",
@@ -272,6 +285,7 @@ class Hull:
         self.multipliers = multipliers
         self.figures = figures
         self.right_aligned = right_aligned
+        self.condition = None  # or the family's second condition: "transit"
 
     def records(self, texts=None):
         texts = self.texts if texts is None else texts
@@ -346,9 +360,15 @@ def draw_hull(number, seed=SEED):
     name = fam["name"]
     if fam["form"] == "model":
         fam = FAMILY[rng.choice(MODELLED)]
+    condition = None
+    if fam["transit"] is not None and rng.random() < fam["transit"]["share"]:
+        # The family's other condition: its figures in place of the first's.
+        fam = dict(fam, **{k: v for k, v in fam["transit"].items() if k != "share"})
+        condition = "transit"
     for _ in range(200):
         hull = try_hull(rng, fam, name, number)
         if hull is not None:
+            hull.condition = condition
             return hull
     raise RuntimeError("no hull of family %s drawn for number %d" % (name, number))
 

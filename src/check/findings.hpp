@@ -8,6 +8,7 @@
 //  findings_field.cpp    how each value is written, captions out of step
 //  findings_values.cpp   values on their own, the multipliers
 //  findings_hull.cpp     the values against each other, as one ship
+//                        (plausibility/: the ship as a whole)
 //  findings_results.cpp  the four results
 #pragma once
 
