@@ -20,7 +20,9 @@ With --gap it prints, for the correct hulls of each quarter of the tuning
 half judged by the ranges of the other quarter, how much nearer the middle
 of some family's ranges the likeliest KG slip undone would bring them: the
 checker names a slip only where undoing it brings the hull nearer by more
-than the largest of these (stability.hpp, CLEARLY_NEARER).
+than the largest of these (stability.hpp, CLEARLY_NEARER). Hulls that the
+other quarter's ranges do not hold as written are listed apart: a gap in a
+quarter's ranges, not in the margin.
 
 Usage: stability_ranges.py [--hulls N] [--seed S] [--table | --gap]"""
 import argparse
@@ -56,11 +58,18 @@ def widened(name, low, high):
     return low / factor, high * factor
 
 
+def row_of(hull):
+    """A family's row, or that of its second condition (a semi-submersible
+    at transit draught), whose figures lie apart from the first's: one row
+    for both would hold ordinary ships."""
+    return hull.family + ("/" + hull.condition if hull.condition else "")
+
+
 def ranges(numbers, seed):
     found = {}
     for number in numbers:
         hull = hp.draw_hull(number, seed)
-        row = found.setdefault(hull.family, {f: [math.inf, -math.inf] for f in FIGURES})
+        row = found.setdefault(row_of(hull), {f: [math.inf, -math.inf] for f in FIGURES})
         for name, value in figures(hull.texts, hull.multipliers).items():
             row[name][0] = min(row[name][0], value)
             row[name][1] = max(row[name][1], value)
@@ -102,6 +111,11 @@ def gaps(hulls, seed):
                 if float(texts[0]) <= 0 or float(texts[2]) <= 0:
                     continue
                 undone = nearest(table, figures(texts, hull.multipliers))
+                if written > 1.0:
+                    # Not held as written by the other quarter's ranges:
+                    # a gap in the ranges, not in the margin.
+                    print("not held as written: %s (%.3f)" % (hull.family, written))
+                    break
                 if undone <= 1.0 and written - undone > largest:
                     largest = written - undone
                     print("%.3f nearer: %s (%.3f as written, %.3f undone)"
@@ -120,13 +134,14 @@ def main():
         gaps(args.hulls, args.seed)
         return
     table = ranges(range(args.hulls // 2), args.seed)  # the tuning half only
-    for fam in hp.FAMILIES:
-        row = table[fam["name"]]
+    names = [fam["name"] for fam in hp.FAMILIES] + sorted(r for r in table if "/" in r)
+    for name in names:
+        row = table[name]
         if args.table:
             cells = ["{%.3g, %.3g}" % row[f] for f in FIGURES]
-            print("    {%s}, // %s" % (", ".join(cells), fam["name"]))
+            print("    {%s}, // %s" % (", ".join(cells), name))
         else:
-            print("%-28s" % fam["name"] +
+            print("%-28s" % name +
                   "".join("%17s" % ("%.3g..%.3g" % row[f]) for f in FIGURES))
 
 

@@ -19,11 +19,11 @@ using hydro::STATIONS;
 // offsets run stern to bow or bow to stern. Steep runs and shoulders reach
 // far, a parallel middle body hardly at all.
 constexpr std::array<double, STATIONS> BELOW{
-    -0.249, -0.063, -0.274, -0.144, -0.387, -0.339, -0.063, -0.006, -0.005, -0.017, -0.006, 0.000,
-    -0.006, -0.017, -0.005, -0.006, -0.063, -0.339, -0.387, -0.144, -0.274, -0.063, -0.249};
-constexpr std::array<double, STATIONS> ABOVE{0.126, 0.125, 0.156, 0.459, 0.184, 0.424, 0.386, 0.138,
+    -0.249, -0.159, -0.274, -0.144, -0.387, -0.339, -0.063, -0.006, -0.005, -0.017, -0.006, 0.000,
+    -0.006, -0.017, -0.005, -0.006, -0.063, -0.339, -0.387, -0.144, -0.274, -0.159, -0.249};
+constexpr std::array<double, STATIONS> ABOVE{0.317, 0.125, 0.233, 0.459, 0.184, 0.424, 0.386, 0.138,
                                              0.060, 0.065, 0.060, 0.064, 0.060, 0.065, 0.060, 0.138,
-                                             0.386, 0.424, 0.184, 0.459, 0.156, 0.125, 0.126};
+                                             0.386, 0.424, 0.184, 0.459, 0.233, 0.125, 0.317};
 // The reach a real waterline is allowed beyond those: a quarter more and 2 %
 // of the widest half-breadth, for craft the population has not drawn.
 constexpr double WIDER = 1.25;

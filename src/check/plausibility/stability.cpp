@@ -40,12 +40,13 @@ struct Family {
 
 // The figures of the correct hulls of each family in the tuning half of the
 // hull population (tools/hull_population.py, seed 24, hulls 0 to 999), in
-// the order of its FAMILIES, each range widened on either side by the
-// factor (high / low) ** 0.5 (GM / B by half its width); printed by
-// tools/stability_ranges.py --table. The held-out half was not looked at
+// the order of its FAMILIES, then the semi-submersible at transit draught
+// (whose figures lie apart from those at its columns' draught), each range
+// widened on either side by the factor (high / low) ** 0.5 (GM / B by half
+// its width); printed by tools/stability_ranges.py --table. The held-out half was not looked at
 // in choosing them.
 // clang-format off
-constexpr std::array<Family, 30> FAMILIES{{
+constexpr std::array<Family, 31> FAMILIES{{
     {{4.4, 7.36}, {2.13, 3.6}, {0.83, 0.965}, {0.831, 1.05}, {0.508, 1.65}, {0.212, 0.488}, {-0.00985, 0.198}}, // tanker
     {{4.99, 7.77}, {2.03, 3.39}, {0.823, 0.955}, {0.802, 1.04}, {0.547, 1.22}, {0.209, 0.445}, {-0.00618, 0.2}}, // bulk-carrier
     {{5.11, 9.97}, {2.12, 4.13}, {0.67, 0.905}, {0.634, 1.07}, {0.696, 2.23}, {0.254, 0.59}, {-0.00588, 0.082}}, // container-ship
@@ -70,12 +71,13 @@ constexpr std::array<Family, 30> FAMILIES{{
     {{5.77, 12.8}, {2.97, 4.7}, {0.855, 0.983}, {0.814, 1.05}, {0.687, 1.95}, {0.162, 0.532}, {-0.00837, 0.348}}, // narrowboat
     {{4.83, 11.7}, {2.58, 6.21}, {0.887, 1.01}, {0.836, 1.04}, {0.346, 1.42}, {0.0635, 0.456}, {0.013, 0.586}}, // inland-barge
     {{1.29, 7.74}, {3.43, 60.5}, {0.984, 1}, {0.903, 1.02}, {0.514, 24.7}, {0.0186, 1.88}, {-0.705, 3.57}}, // pontoon-floating-dock
-    {{2.71, 12.8}, {0.256, 1.55}, {0.178, 0.9}, {1.01, 5.49}, {0.716, 2.33}, {0.596, 5.67}, {-5.16, 0.693}}, // semi-submersible
+    {{2.75, 13.2}, {0.261, 1.53}, {0.146, 0.962}, {1.06, 5.68}, {0.783, 1.95}, {0.623, 4.38}, {-4.82, 0.577}}, // semi-submersible
     {{10.7, 51.3}, {0.167, 0.882}, {0.596, 0.875}, {1.03, 3.16}, {0.984, 2.81}, {1.51, 11.8}, {-8.71, 0.324}}, // swath-strut
     {{6.55, 18}, {1.05, 3.3}, {0.647, 0.887}, {0.483, 0.837}, {1.09, 6.9}, {0.502, 3.96}, {-2.58, 0.487}}, // catamaran-demihull
     {{12.3, 31.4}, {0.956, 2.55}, {0.608, 0.847}, {0.426, 0.99}, {1.74, 10.9}, {0.843, 9.04}, {-6.11, 0.661}}, // trimaran-float
     {{5.7, 15.3}, {0.823, 1.8}, {0.612, 0.836}, {0.925, 1.4}, {0.402, 0.682}, {0.242, 0.656}, {-0.00841, 0.078}}, // surfaced-submarine
     {{2.82, 12.3}, {1.35, 6.68}, {0.658, 1.02}, {0.504, 1.17}, {0.369, 3.73}, {0.199, 0.621}, {-0.0438, 0.214}}, // model-basin-model
+    {{2.62, 15.3}, {1.15, 3.32}, {0.934, 0.996}, {1.02, 1.31}, {1.6, 4.7}, {0.618, 3}, {-2.2, 0.0114}}, // semi-submersible/transit
 }};
 // clang-format on
 

@@ -28,7 +28,9 @@ double reach(const Stability& figures);
 // An undone slip is believed only where its hull's reach is this much
 // below the reach of the hull as written: more than any correct hull of
 // the population comes nearer the middle by undoing one (as
-// tools/stability_ranges.py --gap measures it, 0.594).
+// tools/stability_ranges.py --gap measures it, 0.594), among the hulls
+// that the other quarter's ranges hold as written; those they do not hold
+// are a gap in one quarter's ranges, not in this margin.
 inline constexpr double CLEARLY_NEARER = 0.6;
 
 } // namespace check::plausibility
