@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace check {
 namespace {
@@ -209,10 +210,10 @@ bool kg_of_no_craft(const FileCheck& check, const HullFigures& h, Findings& find
         Text::hint_check_kg, std::move(fix));
     std::vector<Explanation> explanations;
     explanations.reserve(slips.size());
-    std::size_t rank = 0;
-    for (const KgSlip& slip : slips) {
-        explanations.push_back({slip_value(check, slip).line, slip.fitting, ++rank});
-    }
+    std::transform(slips.begin(), slips.end(), std::back_inserter(explanations),
+                   [&check, rank = std::size_t{0}](const KgSlip& slip) mutable {
+                       return Explanation{slip_value(check, slip).line, slip.fitting, ++rank};
+                   });
     findings.explain(std::move(explanations));
     return true;
 }
