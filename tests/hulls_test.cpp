@@ -418,6 +418,35 @@ TEST(HullJudgement, KgSlipsAreMendedAsMeant) {
     }
 }
 
+// KG in feet over a float or a strut, whose KG (the whole ship's) is high
+// over its own beam: out of scale, and mended by the feet undone, not by a
+// decimal point moved.
+TEST(HullJudgement, KgInFeetOutOfScaleIsMendedAsFeet) {
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    for (const char* craft : {"trimaran-float", "swath-strut"}) {
+        SCOPED_TRACE(craft);
+        const std::string bytes =
+            bytes_of(HULLS / "mistaken" / ("kg-in-feet-on-a-" + std::string(craft) + ".dat"));
+        const check::FileCheck check = check::check_file(bytes, folder);
+        std::vector<const check::Problem*> warnings;
+        for (const check::Problem& p : check.problems) {
+            if (p.level() == check::Level::warning) {
+                warnings.push_back(&p);
+            }
+        }
+        ASSERT_EQ(warnings.size(), 1u) << listed(check);
+        EXPECT_EQ(warnings[0]->id, check::FindingId::kg_out_of_scale);
+        EXPECT_EQ(warnings[0]->line, 6u);
+        const check::FileCheck after =
+            check::check_file(check::fix_file(bytes, folder, {}, true).bytes, folder);
+        const check::FileCheck right = checked(HULLS / "correct" / (std::string(craft) + ".dat"));
+        ASSERT_TRUE(after.results && right.results);
+        EXPECT_NEAR(after.results->gm, right.results->gm, 0.01);
+        EXPECT_FALSE(after.has(check::Level::warning)) << listed(after);
+    }
+}
+
 // A blank KG reads 0: a warning at its line without a value to suggest.
 TEST(HullJudgement, ABlankKgIsNamedWithoutAGuess) {
     const check::FileCheck check = checked(HULLS / "mistaken/kg-blank.dat");

@@ -77,17 +77,6 @@ std::string decimals(double value, int digits) {
     return out == "-0.0" ? "0.0" : out;
 }
 
-// The figures of the hull with this draught, KG and GM.
-plausibility::Stability stability(const HullFigures& h, double draught, double kg, double gm) {
-    return {h.length / h.beam,
-            h.beam / draught,
-            h.waterplane_coefficient,
-            h.volume / (h.waterplane_area * draught),
-            kg / draught,
-            kg / h.beam,
-            gm / h.beam};
-}
-
 // A slip of KG undone: where it points, the value meant, and how ordinary
 // a ship that makes.
 struct KgSlip {
@@ -108,10 +97,11 @@ std::vector<KgSlip> kg_slips(const FileCheck& check, const HullFigures& h) {
     const double kg = p.kg;
     const double draught = p.mean_draught;
     const double kb_bm = static_cast<double>(r.kb) + static_cast<double>(r.bm);
-    const double written = plausibility::reach(stability(h, draught, kg, r.gm));
+    const double written = plausibility::reach(plausibility::stability_of(h, draught, kg, r.gm));
     std::vector<KgSlip> slips;
     const auto consider = [&](KgSlip slip, double draught_then) {
-        slip.reach = plausibility::reach(stability(h, draught_then, slip.kg, slip.gm));
+        slip.reach =
+            plausibility::reach(plausibility::stability_of(h, draught_then, slip.kg, slip.gm));
         if (slip.reach <= 1.0 && slip.reach + plausibility::CLEARLY_NEARER < written) {
             slips.push_back(std::move(slip));
         }

@@ -216,6 +216,11 @@ def mistakes(hulls):
     # Slips of KG that show only in GM: a KG no craft has with this hull.
     make("kg-in-feet", "container-ship", particular("kg", lambda v: round(v / 0.3048, 2)),
          "kg-of-no-craft", 2)
+    # KG in feet where it is out of scale (a float or strut, whose KG is
+    # the whole ship's): the feet undone, not a decimal point.
+    for craft in ("trimaran-float", "swath-strut"):
+        make("kg-in-feet-on-a-" + craft, craft,
+             particular("kg", lambda v: round(v / 0.3048, 2)), "kg-out-of-scale", 2)
     make("kg-from-the-waterline", "fishing-vessel",
          particular("kg", lambda v: round(v - by["fishing-vessel"].draught, 3)),
          "kg-of-no-craft", 2)

@@ -20,6 +20,7 @@
 
 #include "check/fixes.hpp"
 #include "check/plausibility/population.hpp"
+#include "check/plausibility/stability.hpp"
 #include "check/value_text.hpp"
 
 #include <algorithm>
@@ -604,7 +605,27 @@ Sizes sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
                          arg("ratio", figure(ship.kg / height, 3)), arg("beam", figure(h.beam, 4)),
                          arg("draught", figure(h.draught, 4))});
         std::optional<Fix> fix;
-        if (ship.kg / 10.0 <= HIGHEST_KG * height) {
+        // A point one place off, or KG in feet: the one whose KG and GM
+        // some craft has, clearly nearer the middle of its ranges than the
+        // other's; neither is guessed where both fit about as well.
+        const auto reach_with = [&](double kg_then) {
+            if (!check.results) {
+                return 2.0;
+            }
+            const double gm_then = static_cast<double>(check.results->kb) +
+                                   static_cast<double>(check.results->bm) - kg_then;
+            return reach(stability_of(h, h.draught, kg_then, gm_then));
+        };
+        const double tenth_reach = reach_with(ship.kg / 10.0);
+        const double feet_reach = reach_with(ship.kg * FOOT);
+        const bool tenth_fits = ship.kg / 10.0 <= HIGHEST_KG * height;
+        if (feet_reach <= 1.0 && feet_reach + CLEARLY_BETTER < tenth_reach) {
+            const std::string feet = converted(kg, FOOT);
+            finding.text = Text::kg_out_of_scale_feet;
+            finding.args.push_back(arg("fit", feet));
+            fix = number_fix(kg, field_number(feet), Applicability::unsafe);
+        } else if (tenth_fits &&
+                   !(feet_reach <= 1.0 && feet_reach < tenth_reach + CLEARLY_BETTER)) {
             const std::string tenth = moved_point(ship.kg, -1);
             finding.text = Text::kg_out_of_scale_likely;
             finding.args.push_back(arg("fit", tenth));

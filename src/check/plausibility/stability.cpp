@@ -83,6 +83,16 @@ constexpr std::array<Family, 31> FAMILIES{{
 
 } // namespace
 
+Stability stability_of(const HullFigures& h, double draught, double kg, double gm) {
+    return {h.length / h.beam,
+            h.beam / draught,
+            h.waterplane_coefficient,
+            h.volume / (h.waterplane_area * draught),
+            kg / draught,
+            kg / h.beam,
+            gm / h.beam};
+}
+
 double reach(const Stability& s) {
     double best = std::numeric_limits<double>::infinity();
     for (const Family& f : FAMILIES) {

@@ -6,6 +6,8 @@
 // family has, clearly nearer the middle of its ranges.
 #pragma once
 
+#include "check/check.hpp"
+
 namespace check::plausibility {
 
 // The figures of a hull with its KG and GM.
@@ -18,6 +20,9 @@ struct Stability {
     double kg_beam;      // KG / B
     double gm_beam;      // GM / B
 };
+
+// The figures of the hull with this draught, KG and GM.
+Stability stability_of(const HullFigures& h, double draught, double kg, double gm);
 
 // How far the figures reach towards the edges of the ranges of the family
 // that holds them best: 0 at the middle of every range, 1 at an edge (in
