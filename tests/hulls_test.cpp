@@ -41,6 +41,16 @@ std::string listed(const check::FileCheck& check) {
     return list;
 }
 
+std::vector<const check::Problem*> warnings_of(const check::FileCheck& check) {
+    std::vector<const check::Problem*> warnings;
+    for (const check::Problem& p : check.problems) {
+        if (p.level() == check::Level::warning) {
+            warnings.push_back(&p);
+        }
+    }
+    return warnings;
+}
+
 // A warning on a correct hull is a defect: a GM is a safety figure, and a
 // checker that cries wolf is not read. Notes (a demihull's negative GM) are
 // allowed.
@@ -395,12 +405,7 @@ TEST(HullJudgement, KgSlipsAreMendedAsMeant) {
         SCOPED_TRACE(c.mistaken);
         const std::string bytes = bytes_of(HULLS / "mistaken" / (std::string(c.mistaken) + ".dat"));
         const check::FileCheck check = check::check_file(bytes, folder);
-        std::vector<const check::Problem*> warnings;
-        for (const check::Problem& p : check.problems) {
-            if (p.level() == check::Level::warning) {
-                warnings.push_back(&p);
-            }
-        }
+        const std::vector<const check::Problem*> warnings = warnings_of(check);
         ASSERT_EQ(warnings.size(), 1u) << listed(check);
         EXPECT_EQ(warnings[0]->id, check::FindingId::kg_of_no_craft);
         EXPECT_EQ(warnings[0]->line, c.line);
@@ -429,12 +434,7 @@ TEST(HullJudgement, KgInFeetOutOfScaleIsMendedAsFeet) {
         const std::string bytes =
             bytes_of(HULLS / "mistaken" / ("kg-in-feet-on-a-" + std::string(craft) + ".dat"));
         const check::FileCheck check = check::check_file(bytes, folder);
-        std::vector<const check::Problem*> warnings;
-        for (const check::Problem& p : check.problems) {
-            if (p.level() == check::Level::warning) {
-                warnings.push_back(&p);
-            }
-        }
+        const std::vector<const check::Problem*> warnings = warnings_of(check);
         ASSERT_EQ(warnings.size(), 1u) << listed(check);
         EXPECT_EQ(warnings[0]->id, check::FindingId::kg_out_of_scale);
         EXPECT_EQ(warnings[0]->line, 6u);

@@ -201,16 +201,6 @@ bool monotonic(const std::array<double, STATIONS>& y, std::size_t a, std::size_t
     return rising || falling;
 }
 
-// The two values' numbers written each in the other's columns.
-std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b) {
-    std::optional<Edit> to_a = number_edit(a, trimmed(b.field));
-    std::optional<Edit> to_b = number_edit(b, trimmed(a.field));
-    if (!to_a || !to_b) {
-        return std::nullopt;
-    }
-    return Fix{Applicability::unsafe, {std::move(*to_a), std::move(*to_b)}};
-}
-
 // A fall and rise again away from the ends: stations swapped, or entered
 // in a wrong order. Named as a swap when swapping two neighbours makes the
 // curve fair there.

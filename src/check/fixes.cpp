@@ -141,6 +141,15 @@ std::optional<Fix> number_fix(const ValueRead& value, std::string_view number,
     return Fix{applicability, {std::move(*edit)}};
 }
 
+std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b) {
+    std::optional<Edit> to_a = number_edit(a, trimmed(b.field));
+    std::optional<Edit> to_b = number_edit(b, trimmed(a.field));
+    if (!to_a || !to_b) {
+        return std::nullopt;
+    }
+    return Fix{Applicability::unsafe, {std::move(*to_a), std::move(*to_b)}};
+}
+
 std::string apply_fixes(std::string_view bytes, const FileCheck& check, bool unsafe,
                         std::size_t& applied, std::set<std::size_t>& lines) {
     const Lines where = lines_of(bytes);

@@ -30,6 +30,10 @@ std::optional<Edit> number_edit(const ValueRead& value, std::string_view number)
 std::optional<Fix> number_fix(const ValueRead& value, std::string_view number,
                               Applicability applicability);
 
+// The two values' numbers written each in the other's columns (an
+// unsafe fix): two values entered in each other's places.
+std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b);
+
 // The bytes with the fixes applied: the fixes of `check` that `unsafe`
 // admits, in order, each whole or (when it meets one already taken) not at
 // all. `lines` receives the lines mended.

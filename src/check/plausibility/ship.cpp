@@ -251,16 +251,6 @@ std::string meant_text(const FileCheck& check, const Candidate& c, const ValueRe
     return {};
 }
 
-// The two values' numbers written each in the other's columns.
-std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b) {
-    std::optional<Edit> to_a = number_edit(a, trimmed(b.field));
-    std::optional<Edit> to_b = number_edit(b, trimmed(a.field));
-    if (!to_a || !to_b) {
-        return std::nullopt;
-    }
-    return Fix{Applicability::unsafe, {std::move(*to_a), std::move(*to_b)}};
-}
-
 // Every half-breadth converted (by moving its point where places is not
 // 0): the fix of a cause of them all.
 std::optional<Fix> offsets_fix(const FileCheck& check, double factor, int places = 0) {
