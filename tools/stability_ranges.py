@@ -32,6 +32,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hull_population as hp  # noqa: E402
+# A family's row, or its second condition's (a semi-submersible at transit
+# draught): one row for both would hold ordinary ships.
+from craft_family_ranges import row_of  # noqa: E402
 
 FIGURES = ("l_b", "b_t", "cw", "vat", "kg_t", "kg_b", "gm_b")
 LINEAR = ("gm_b",)  # figures that take either sign
@@ -56,13 +59,6 @@ def widened(name, low, high):
         return low - MARGIN * (high - low), high + MARGIN * (high - low)
     factor = (high / low) ** MARGIN
     return low / factor, high * factor
-
-
-def row_of(hull):
-    """A family's row, or that of its second condition (a semi-submersible
-    at transit draught), whose figures lie apart from the first's: one row
-    for both would hold ordinary ships."""
-    return hull.family + ("/" + hull.condition if hull.condition else "")
 
 
 def ranges(numbers, seed):
