@@ -191,6 +191,19 @@ class Mistakes(unittest.TestCase):
             if detectable:
                 self.assertGreaterEqual(made[kind], 0.6 * len(hulls), kind)
 
+    def test_a_real_craft_is_told_from_a_ship_no_craft_is(self):
+        # Every correct hull could be one of its own family; the displacement
+        # ten times off or the spacing given as the length makes a ship no
+        # family is.
+        for seed in SEEDS:
+            for number in range(len(hp.FAMILIES)):
+                hull = hp.draw_hull(number, seed)
+                with self.subTest(seed=seed, family=hull.family):
+                    self.assertIn(hull.family, hp.possible_craft(hull.texts, hull.multipliers))
+                    for kind in ("displacement-ten-times-large", "spacing-as-length"):
+                        texts, _ = hp.inject(hull, kind, random.Random(number))
+                        self.assertEqual(hp.possible_craft(texts, hull.multipliers), [], kind)
+
     def test_the_point_moves_in_the_written_digits(self):
         self.assertEqual(hp.moved_point("6.36", 1), "63.6")
         self.assertEqual(hp.moved_point("6.36", 2), "636.0")

@@ -6,13 +6,27 @@ checker (--json --data-only), counted per mistake kind and per craft family,
 for the tuning half and the held-out half of the population.
 
 Per mistake kind:
-  named     a warning (or error) at a line of a value to correct;
-  flagged   any warning or error in the file;
-  wrong     a warning at a line whose value is right, or at a value to
-            correct with a suggested value that does not restore it
-            (farther than 2 % of the value, or, for a half-breadth, than
-            0.5 % of the half beam, from the value the person meant; judged
-            where that value follows from the digits written).
+  files     the files made with it;
+  real      of those, the files whose figures a real craft of the
+            population could have as written (hull_population.
+            possible_craft): the mistake leaves a ship that can be, which no
+            checker can tell from one (judged for the mistakes of the ship
+            as a whole; a slip in one half-breadth shows in the waterline's
+            shape, which the figures do not weigh);
+  named     of the files no craft could be, those with a warning (or error)
+            that names a value to correct: at its line, or among the
+            explanations it names, each with its line and value;
+  tied      files named by a warning that names two or three explanations
+            the figures cannot tell apart (the meant one among them);
+  flagged   of all files, those with any warning or error;
+  wrong     of all files, those with a warning that names a value whose
+            value is right, or a value to correct with a suggested value
+            that does not restore it (farther than 2 % of the value, or, for
+            a half-breadth, than 0.5 % of the half beam, from the value the
+            person meant; judged where that value follows from the digits
+            written). Of a warning that names explanations, it is wrong when
+            none of them is right; a warning that names none (the figures no
+            craft has, without a guess) points at no value and is neither.
 Controls (mistakes no checker can tell from a real ship) must stay unflagged.
 Per family: correct hulls that got a warning, and the ids of those warnings.
 
@@ -78,25 +92,38 @@ def restores(fit, intended, is_offset, half_beam):
 
 
 def judge(entry, problems, restorable):
-    """named, flagged, wrong and the warning ids of one file. The value a
-    warning suggests is judged only where the meant value follows from the
+    """named, tied, flagged, wrong and the warning ids of one file. The value
+    a warning suggests is judged only where the meant value follows from the
     digits written."""
     lines = {int(k): v for k, v in entry["lines"].items()}
     raised = [p for p in problems if p["severity"] in ("warning", "error")]
-    named = any(p["line"] in lines for p in raised)
-    wrong = False
+
+    def right(line, fit):
+        if line not in lines:
+            return False
+        intended = lines[line]
+        return fit is None or restores(fit, float(intended) if intended else 0.0, line >= 11,
+                                       entry["half_beam"])
+
+    named = tied = wrong = False
     for p in raised:
         if p["line"] is None:
             continue
-        if p["line"] not in lines:
-            wrong = True
+        if "explanations" in p:
+            # The explanations the warning names, each with its line and value.
+            named_ones = [(e["line"], float(e["value"]) if restorable and e["value"] else None)
+                          for e in p["explanations"]]
+            if not named_ones:
+                continue  # the figures no craft has, without a guess
+            ok = any(right(line, fit) for line, fit in named_ones)
+            named = named or ok
+            tied = tied or (ok and len(named_ones) > 1)
+            wrong = wrong or not ok
             continue
-        fit = suggested(p) if restorable else None
-        intended = lines[p["line"]]
-        if fit is not None and not restores(fit, float(intended) if intended else 0.0,
-                                            p["line"] >= 11, entry["half_beam"]):
-            wrong = True
-    return named, bool(raised), wrong, sorted({p["id"] for p in raised})
+        ok = right(p["line"], suggested(p) if restorable else None)
+        named = named or ok
+        wrong = wrong or not ok
+    return named, tied, bool(raised), wrong, sorted({p["id"] for p in raised})
 
 
 def percent(part, whole):
@@ -105,8 +132,8 @@ def percent(part, whole):
 
 def targets(half, kinds, families):
     """One line of the half's figures against the targets: no correct hull
-    warned, every detectable kind named in 90 % of its files, wrong hints in
-    under 1 %, controls silent."""
+    warned, every detectable kind named in 90 % of the files no craft could
+    be, wrong hints in under 1 %, controls silent."""
     hulls = [row for (h, _), row in families.items() if h == half]
     detectable = [(kinds[(half, k)], d) for k, d, _, _ in hull_population.MISTAKES
                   if (half, k) in kinds]
@@ -114,13 +141,16 @@ def targets(half, kinds, families):
     controls = [row for row, d in detectable if not d]
     return ("%s half against the targets:\n"
             "  correct hulls warned: %d of %d (target 0)\n"
-            "  detectable kinds named at their line in 90 %% or more: %d of %d\n"
+            "  detectable kinds named at their line in 90 %% or more of the files no craft could "
+            "be: %d of %d\n"
             "  detectable kinds hinted wrongly in under 1 %%: %d of %d\n"
-            "  controls flagged: %d of %d files (target 0)"
+            "  controls flagged: %d of %d files (target 0), %d of them naming the slipped value "
+            "at its line"
             % (half, sum(r["warned"] for r in hulls), sum(r["n"] for r in hulls),
-               sum(r["named"] >= 0.9 * r["n"] for r in found), len(found),
+               sum(r["named"] >= 0.9 * (r["n"] - r["real"]) for r in found), len(found),
                sum(r["wrong"] < 0.01 * r["n"] for r in found), len(found),
-               sum(r["flagged"] for r in controls), sum(r["n"] for r in controls)))
+               sum(r["flagged"] for r in controls), sum(r["n"] for r in controls),
+               sum(r["named_any"] for r in controls)))
 
 
 def main():
@@ -142,7 +172,7 @@ def main():
             name = "collection-" + os.path.basename(path)
             shutil.copyfile(path, os.path.join(hulls, name))
             manifest.append(dict(name=name, family=COLLECTION, half=None, kind="correct",
-                                 lines={}, half_beam=0.0))
+                                 lines={}, half_beam=0.0, real=False))
         written = time.monotonic()
         names = [e["name"] for e in manifest]
         problems = {}
@@ -159,7 +189,7 @@ def main():
     families = {}
     for entry in manifest:
         restorable = entry["kind"] != "correct" and hull_population.MISTAKE[entry["kind"]][1]
-        named, flagged, wrong, ids = judge(entry, problems[entry["name"]], restorable)
+        named, tied, flagged, wrong, ids = judge(entry, problems[entry["name"]], restorable)
         halves = HALVES if entry["half"] is None else (entry["half"],)
         for half in halves:
             if entry["kind"] == "correct":
@@ -170,9 +200,13 @@ def main():
                 row["ids"].update(ids)
             else:
                 row = kinds.setdefault((half, entry["kind"]),
-                                       dict(n=0, named=0, flagged=0, wrong=0))
+                                       dict(n=0, real=0, named=0, named_any=0, tied=0, flagged=0,
+                                            wrong=0))
+                row["named_any"] += named
                 row["n"] += 1
-                row["named"] += named
+                row["real"] += entry["real"]
+                row["named"] += named and not entry["real"]
+                row["tied"] += tied and not entry["real"]
                 row["flagged"] += flagged
                 row["wrong"] += wrong
 
@@ -182,15 +216,18 @@ def main():
     for half in HALVES:
         print()
         print("%s half: mistakes" % half)
-        print("%-36s %6s %7s %7s %7s" % ("kind", "files", "named", "flagged", "wrong"))
+        print("%-36s %6s %6s %7s %7s %7s %7s"
+              % ("kind", "files", "real", "named", "tied", "flagged", "wrong"))
         for kind, detectable, _, _ in hull_population.MISTAKES:
             row = kinds.get((half, kind))
             if row is None:
                 continue
             label = kind if detectable else kind + " (control)"
-            print("%-36s %6d %7s %7s %7s" % (label, row["n"], percent(row["named"], row["n"]),
-                                              percent(row["flagged"], row["n"]),
-                                              percent(row["wrong"], row["n"])))
+            can_tell = row["n"] - row["real"]
+            print("%-36s %6d %6d %7s %7s %7s %7s"
+                  % (label, row["n"], row["real"], percent(row["named"], can_tell),
+                     percent(row["tied"], can_tell), percent(row["flagged"], row["n"]),
+                     percent(row["wrong"], row["n"])))
         print()
         print("%s half: correct hulls with a warning" % half)
         print("%-28s %6s %7s  %s" % ("family", "hulls", "warned", "warnings"))

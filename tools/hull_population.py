@@ -22,7 +22,8 @@ which they are judged.
 Usage: hull_population.py FOLDER [--hulls N] [--seed S] [--no-mistakes]
 writes FOLDER/hulls/*.dat and FOLDER/manifest.jsonl (one JSON object a file:
 name, family, half, kind ("correct" or a mistake's), lines {line: intended
-text}, half_beam)."""
+text}, half_beam, real: whether a mistake of the ship as a whole leaves a
+ship some craft of the population could be as written)."""
 import argparse
 import json
 import math
@@ -142,8 +143,10 @@ FAMILIES = [
            (0.74, 0.84), (1.6, 2.2), (0.6, 0.8), (0.05, 0.12), aft=(0.05, 0.3),
            fore=(0.45, 0.55), transom=(0.75, 0.95)),
     family("planing-craft", "typical values: planing boats of 6-30 m, L/B 2.5-5, wide "
-           "transoms, shallow hulls", (6, 30), (2.5, 5.0),
-           (3.5, 6.5), (0.35, 0.50), (0.75, 0.88), (1.8, 2.8), (0.45, 0.7), (0.1, 0.35),
+           "transoms, shallow hulls; at rest their GM reaches 0.6 B for a small open boat "
+           "with a low KG (BM/B = Cit B / (12 Cb T) is about 0.6 at B/T 6)", (6, 30),
+           (2.5, 5.0), (3.5, 6.5), (0.35, 0.50), (0.75, 0.88), (1.8, 2.8), (0.45, 0.7),
+           (0.1, 0.6),
            aft=(0.0, 0.15), fore=(0.35, 0.5), transom=(0.85, 1.0)),
     family("motor-yacht", "typical values: displacement and semi-displacement motor "
            "yachts of 12-60 m, L/B 3.5-5", (12, 60), (3.5, 5.0), (3.0, 4.5), (0.40, 0.55),
@@ -431,6 +434,84 @@ def try_hull(rng, fam, name, number):
     return Hull(name, number, texts, list(multipliers), figures, rng.random() < 0.7)
 
 
+# --- Telling a real craft -------------------------------------------------------
+#
+# Whether a hull file could be one the population draws: its figures within
+# the ranges some family (or its second condition) draws them from. A
+# mistake that leaves such a hull leaves a ship that can be as written, which
+# no checker can tell from a real one.
+
+ROUNDING = 0.01  # the written texts' rounding, as a share of a ratio
+KEEL_FACTORS = [2.5 + 0.05 * k for k in range(41)]  # keel draught / canoe draught
+
+
+def _within(value, lo_hi, tolerance=ROUNDING):
+    lo, hi = lo_hi
+    return lo * (1 - tolerance) <= value <= hi * (1 + tolerance)
+
+
+def _figure_ranges(fam):
+    """The family's ranges, and those of its second condition, as drawn."""
+    if fam["form"] == "model":
+        return [dict(FAMILY[m], length=fam["length"]) for m in MODELLED]
+    rows = [fam]
+    if fam["transit"] is not None:
+        rows.append(dict(fam, **{k: v for k, v in fam["transit"].items() if k != "share"}))
+    return rows
+
+
+def _row_holds(fam, draught, displacement, kg, spacing, ys, multipliers):
+    length, beam = 20 * spacing, 2 * max(ys)
+    area = simpson_area(spacing, ys, multipliers)
+    cw = area / (length * beam)
+    if not (_within(length, fam["length"]) and _within(length / beam, fam["l_b"])):
+        return False
+    if fam["form"] != "columns" and not fam["cw"][0] - 0.03 - ROUNDING <= cw <= \
+            fam["cw"][1] + 0.03 + ROUNDING:
+        return False
+    if displacement > LARGEST_DISPLACEMENT:
+        return False
+    for factor in KEEL_FACTORS if fam["entry"] == "keel" else [1.0]:
+        t = draught / factor
+        cvp = displacement / DENSITY / (area * t)
+        if not (_within(beam / t, fam["b_t"]) and _within(cvp, fam["cvp"]) and
+                _within(cvp * cw, fam["cb"])):
+            continue
+        own_kg = kg - (draught - t)  # the canoe body's KG for a keel's draught
+        if fam["lead_keel"] and not own_kg < t * (1 + ROUNDING):
+            continue
+        d_lo, d_hi = fam["d_t"]
+        if fam["gm_b"] is None:
+            if not _within(own_kg / t, (d_lo * fam["kg_d"][0], d_hi * fam["kg_d"][1])):
+                continue
+        else:
+            _, _, _, gm = hydrostatics(t, displacement, own_kg, spacing, ys, multipliers)
+            gm_lo, gm_hi = fam["gm_b"]
+            slack = 0.005 + ROUNDING * (gm_hi - gm_lo)
+            # KG as drawn from the depth, or put where the family's GM lies
+            # within its limits about the depth.
+            drawn = _within(own_kg / t, (d_lo * fam["kg_d"][0], d_hi * fam["kg_d"][1]))
+            placed = _within(own_kg / t, (0.3 * d_lo, 2.0 * d_hi + 1.0))
+            if not (gm_lo - slack <= gm / beam <= gm_hi + slack and (drawn or placed)):
+                continue
+        return True
+    return False
+
+
+def possible_craft(texts, multipliers):
+    """The names of the families that could have drawn a hull with these
+    value texts (4 particulars, 23 half-breadths); empty for a hull no
+    family of the population can be."""
+    values = [float(t) if t.strip() else 0.0 for t in texts]
+    draught, displacement, kg, spacing = values[:4]
+    ys = [abs(y) for y in values[4:]]
+    if not (draught > 0 and displacement > 0 and kg > 0 and spacing > 0 and max(ys) > 0):
+        return []
+    return [fam["name"] for fam in FAMILIES
+            if any(_row_holds(row, draught, displacement, kg, spacing, ys, multipliers)
+                   for row in _figure_ranges(fam))]
+
+
 # --- Mistakes -----------------------------------------------------------------
 #
 # Each kind takes the hull's value texts and its random generator and
@@ -599,6 +680,13 @@ MISTAKES = [
      one_particular(DISPLACEMENT, lambda t: converted(t, 1 / LONG_TON))),
     ("digits-transposed", False, False, transposed_digits),
 ]
+# The kinds whose mistake shows in the waterline's shape (one half-breadth
+# or a few), which a hull's figures do not tell: whether such a hull could
+# be a real craft's is not judged from them.
+CURVE_KINDS = ("offset-point-right-1", "offset-point-right-2", "offset-point-left-1",
+               "offset-point-left-2", "offset-full-breadth", "offset-blank", "offset-sign",
+               "offsets-neighbours-swapped", "offsets-station-skipped", "offsets-21-in-23-places",
+               "digits-transposed")
 MISTAKE = {name: (detectable, restorable, make)
            for name, detectable, restorable, make in MISTAKES}
 
@@ -645,8 +733,13 @@ def write_population(folder, hulls=HULLS, seed=SEED, mistakes=True):
         for kind, texts, lines in entries:
             name = "%s-%s.dat" % (base, kind)
             write(os.path.join(folder, "hulls", name), hull, texts)
+            # Whether a mistake of the ship as a whole leaves a ship some
+            # craft of the population could be as written.
+            real = kind not in ("correct",) + CURVE_KINDS and bool(
+                possible_craft(texts, hull.multipliers))
             manifest.append(dict(name=name, family=hull.family, half=half_of(number, hulls),
-                                 kind=kind, lines=lines, half_beam=hull.figures["beam"] / 2))
+                                 kind=kind, lines=lines, half_beam=hull.figures["beam"] / 2,
+                                 real=real))
     return manifest
 
 
