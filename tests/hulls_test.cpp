@@ -82,9 +82,14 @@ TEST(HullCollection, EveryMistakeIsNamedAtTheLineOfTheValueAtFault) {
         const std::optional<check::FindingId> finding = check::finding_named(id);
         ASSERT_TRUE(finding.has_value()) << id;
         const check::FileCheck check = checked(HULLS / "mistaken" / (name + ".dat"));
+        // At its line, or among the explanations the warning names beside
+        // the likeliest where the figures cannot tell them apart.
         const bool found =
             std::any_of(check.problems.begin(), check.problems.end(), [&](const check::Problem& p) {
-                return p.id == *finding && p.line == line && p.level() == check::Level::warning;
+                return p.id == *finding && p.level() == check::Level::warning &&
+                       (p.line == line ||
+                        std::any_of(p.explanations.begin(), p.explanations.end(),
+                                    [&](const check::Explanation& e) { return e.line == line; }));
             });
         EXPECT_TRUE(found) << listed(check);
         ++mistakes;
@@ -119,8 +124,9 @@ TEST(HullCollection, UnusualCraftGetOneNoteNamingTheirFamily) {
 }
 
 // A keel yacht whose KG is mistaken keeps the note on its keel's draught:
-// its family is judged without the KG the KG's finding blames, so the one
-// mistake gives the one warning and no volume finding beside it.
+// its family is judged without the KG the KG's finding blames (or with the
+// KG its slip undone gives), so the one mistake gives the one warning and
+// no volume finding beside it; a blank KG is named as well.
 TEST(HullCollection, AKeelYachtWithAMistakenKgKeepsItsNote) {
     const std::string yacht = bytes_of(HULLS / "correct/keel-yacht-draught-to-keel.dat");
     const check::Folder folder =
@@ -131,7 +137,7 @@ TEST(HullCollection, AKeelYachtWithAMistakenKgKeepsItsNote) {
     } cases[] = {
         {"        -1.6", "keel-draught@2 kg-negative@6 "},
         {"        16.0", "keel-draught@2 kg-out-of-scale@6 "},
-        {"", "keel-draught@2 "},
+        {"", "keel-draught@2 kg-of-no-craft@6 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kg);
@@ -160,11 +166,10 @@ TEST(HullCollection, TheShipAsAWholeNamesTheCauseTheFiguresShow) {
         std::size_t line;
         const char* value;
         const char* found;
-        check::Text words;
+        const char* meant; // the value the likeliest explanation gives (none: "")
     } cases[] = {
-        {"coaster", 4, "      1540.7", "volume-too-small@4 ", check::Text::cause_other_condition},
-        {"trimaran-float", 8, "       4.921", "kg-of-whole-ship@6 spacing-as-length@8 ",
-         check::Text::spacing_as_length_feet},
+        {"coaster", 4, "      1540.7", "volume-too-small@4 ", ""},
+        {"trimaran-float", 8, "       4.921", "kg-of-whole-ship@6 spacing-as-length@8 ", "1.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hull);
@@ -186,16 +191,12 @@ TEST(HullCollection, TheShipAsAWholeNamesTheCauseTheFiguresShow) {
         }
         EXPECT_EQ(list, c.found);
         ASSERT_NE(warning, nullptr);
-        if (c.words == check::Text::cause_other_condition) {
-            // Named first, at the displacement's line, with no value to write.
-            ASSERT_FALSE(warning->explanations.empty());
-            EXPECT_EQ(warning->explanations.front().line, c.line);
-            EXPECT_EQ(warning->explanations.front().value, "");
-            EXPECT_FALSE(warning->fix.has_value());
-        } else {
-            EXPECT_EQ(warning->message.text, c.words);
-            EXPECT_TRUE(warning->fix.has_value());
-        }
+        // Named first, at the value's line: the displacement with no value
+        // to write (and nothing mended), the spacing in feet as metres.
+        ASSERT_FALSE(warning->explanations.empty());
+        EXPECT_EQ(warning->explanations.front().line, c.line);
+        EXPECT_EQ(warning->explanations.front().value, c.meant);
+        EXPECT_EQ(warning->fix.has_value(), *c.meant != '\0');
     }
 }
 
@@ -455,4 +456,40 @@ TEST(HullJudgement, ABlankKgIsNamedWithoutAGuess) {
     EXPECT_EQ(check.problems[0].line, 6u);
     EXPECT_FALSE(check.problems[0].fix.has_value());
     EXPECT_TRUE(check.problems[0].explanations.empty());
+}
+
+// Where the figures cannot tell mistakes apart (a displacement in kN and
+// one ten times too large give hulls 2 % apart), one warning names each
+// with its line and value, and mends nothing.
+TEST(HullJudgement, MistakesTheFiguresCannotTellApartAreNamedTogether) {
+    const check::FileCheck check = checked(HULLS / "mistaken/displacement-in-kilonewtons.dat");
+    const std::vector<const check::Problem*> warnings = warnings_of(check);
+    ASSERT_EQ(warnings.size(), 1u) << listed(check);
+    EXPECT_EQ(warnings[0]->id, check::FindingId::cannot_float);
+    std::vector<std::pair<std::size_t, std::string>> named;
+    for (const check::Explanation& e : warnings[0]->explanations) {
+        named.emplace_back(e.line, e.value);
+    }
+    std::sort(named.begin(), named.end());
+    const std::vector<std::pair<std::size_t, std::string>> expected{{4, "4318.3"}, {4, "4402"}};
+    EXPECT_EQ(named, expected);
+    EXPECT_FALSE(warnings[0]->fix.has_value());
+}
+
+// A hull that no single slip makes a craft's is warned of without a guess
+// only where it crosses a limit no hull crosses (a displacement more than
+// the waterplane times the draught holds); a craft within every such limit
+// that is unlike the population's families (a lifeboat) is left alone.
+TEST(HullJudgement, AHullNoSlipExplainsIsWarnedOfOnlyBeyondAHullsLimits) {
+    const check::FileCheck beyond = checked(HULLS / "mistaken/more-than-the-hull-can-float.dat");
+    const std::vector<const check::Problem*> warnings = warnings_of(beyond);
+    ASSERT_EQ(warnings.size(), 1u) << listed(beyond);
+    EXPECT_EQ(warnings[0]->id, check::FindingId::cannot_float);
+    EXPECT_EQ(warnings[0]->line, 4u);
+    EXPECT_TRUE(warnings[0]->weighed);
+    EXPECT_TRUE(warnings[0]->explanations.empty());
+    EXPECT_FALSE(warnings[0]->fix.has_value());
+
+    const check::FileCheck lifeboat = checked(HULLS / "correct/lifeboat.dat");
+    EXPECT_TRUE(lifeboat.problems.empty()) << listed(lifeboat);
 }

@@ -444,7 +444,7 @@ TEST(LanguagesProgram, JsonGivesTheSameNamedValuesInBothLanguages) {
                                  [](const auto& p) { return p["id"] == "kg-out-of-scale"; });
     ASSERT_NE(kg, en_problems.end());
     EXPECT_EQ((*kg)["values"]["kg"], "56");
-    EXPECT_EQ((*kg)["values"]["fit"], "5.6");
+    EXPECT_EQ((*kg)["explanations"][0]["value"], "5.6");
 }
 
 } // namespace

@@ -7,7 +7,14 @@ the most, each station taken with its mirror image. These are the reaches
 of src/check/plausibility/curve.cpp. Waterlines with open water between
 stations (semi-submersible columns) are left out: they are judged apart.
 
-Usage: curve_reach.py [--seed S] [--hulls N]"""
+With --folds it takes the reaches of nine of ten folds of the tuning half
+(by hull number, each fold with every family), each station's with its
+neighbours' as the checker takes them, and prints the correct hulls of the
+tenth that stand farthest beyond them: how many times its reach (less the
+checker's allowance of 2 % of the widest) each needs, the most of which
+the checker's WIDER must exceed.
+
+Usage: curve_reach.py [--seed S] [--hulls N] [--folds]"""
 import argparse
 import math
 import os
@@ -38,25 +45,68 @@ def open_water(y):
     return not inside or any(y[k] == 0 for k in range(inside[0], inside[-1] + 1))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--seed", type=int, default=hull_population.SEED)
-    parser.add_argument("--hulls", type=int, default=hull_population.HULLS)
-    args = parser.parse_args()
+ALLOWANCE = 0.02  # of the widest half-breadth, as the checker allows
+
+
+def reaches(waterlines):
+    """The least and most of each station, mirrored, with its neighbours'."""
     below = [0.0] * N
     above = [0.0] * N
-    for number in range(args.hulls):
-        if hull_population.half_of(number, args.hulls) != "tuning":
-            continue
-        hull = hull_population.draw_hull(number, args.seed)
-        y = [abs(float(t)) for t in hull.texts[4:]]
-        if open_water(y):
-            continue
+    for y in waterlines:
         for k, off in enumerate(offs(y)):
             below[k] = min(below[k], off)
             above[k] = max(above[k], off)
     below = [min(below[k], below[N - 1 - k]) for k in range(N)]
     above = [max(above[k], above[N - 1 - k]) for k in range(N)]
+    return below, above
+
+
+def with_neighbours(r, most):
+    pick = max if most else min
+    return [pick(r[max(k - 1, 0):k + 2]) for k in range(N)]
+
+
+def folds(seed, hulls):
+    families = len(hull_population.FAMILIES)
+    drawn = {}
+    for number in range(hulls // 2):
+        hull = hull_population.draw_hull(number, seed)
+        y = [abs(float(t)) for t in hull.texts[4:]]
+        if not open_water(y):
+            drawn[number] = (hull.family, y)
+    needs = []
+    for fold in range(10):
+        below, above = reaches(y for n, (_, y) in drawn.items() if (n // families) % 10 != fold)
+        below, above = with_neighbours(below, False), with_neighbours(above, True)
+        for n, (family, y) in drawn.items():
+            if (n // families) % 10 != fold:
+                continue
+            for k, off in enumerate(offs(y)):
+                reach = above[k] if off > 0 else below[k]
+                if abs(off) > ALLOWANCE:
+                    needs.append(((abs(off) - ALLOWANCE) / abs(reach) if reach else math.inf,
+                                  family, n, k))
+    needs.sort(reverse=True)
+    for need, family, n, k in needs[:5]:
+        print("%.3f times the reach: hull %d (%s), station %s"
+              % (need, n, family, hull_population.LABELS[k]))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seed", type=int, default=hull_population.SEED)
+    parser.add_argument("--hulls", type=int, default=hull_population.HULLS)
+    parser.add_argument("--folds", action="store_true")
+    args = parser.parse_args()
+    if args.folds:
+        folds(args.seed, args.hulls)
+        return
+    waterlines = []
+    for number in range(args.hulls // 2):  # the tuning half
+        y = [abs(float(t)) for t in hull_population.draw_hull(number, args.seed).texts[4:]]
+        if not open_water(y):
+            waterlines.append(y)
+    below, above = reaches(waterlines)
     # Rounded outwards to the thousandth.
     print("BELOW", ", ".join("%.3f" % (math.floor(v * 1000) / 1000) for v in below))
     print("ABOVE", ", ".join("%.3f" % (math.ceil(v * 1000) / 1000) for v in above))

@@ -68,6 +68,7 @@ enum class FindingId : std::uint8_t {
     kg_negative,
     kg_out_of_scale,
     kg_of_whole_ship,
+    hull_of_no_craft,
     result_not_shown,
     kb_outside_draught,
     bm_beyond_beam,
@@ -85,7 +86,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 43> FINDINGS{{
+inline constexpr std::array<FindingKind, 44> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -160,6 +161,8 @@ inline constexpr std::array<FindingKind, 43> FINDINGS{{
      Text::summary_kg_out_of_scale},
     {FindingId::kg_of_whole_ship, "kg-of-whole-ship", Level::note, Concern::hull,
      Text::summary_kg_of_whole_ship},
+    {FindingId::hull_of_no_craft, "hull-of-no-craft", Level::warning, Concern::hull,
+     Text::summary_hull_of_no_craft},
     {FindingId::result_not_shown, "result-not-shown", Level::warning, Concern::results,
      Text::summary_result_not_shown},
     {FindingId::kb_outside_draught, "kb-outside-draught", Level::warning, Concern::results,

@@ -179,6 +179,7 @@ void Findings::add(FindingId id, std::size_t line, std::size_t column, Message m
 void Findings::explain(std::vector<Explanation> explanations) {
     if (!problems_.empty()) {
         problems_.back().explanations = std::move(explanations);
+        problems_.back().weighed = true;
     }
 }
 

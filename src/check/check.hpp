@@ -122,7 +122,10 @@ struct Problem {
     Message message;
     Message hint; // what to write instead; may be empty
     std::optional<Fix> fix;
-    std::vector<Explanation> explanations = {}; // likeliest first; may be empty
+    // The explanations of a mistake the finding names, likeliest first; a
+    // finding that weighed explanations and found none has none, weighed.
+    std::vector<Explanation> explanations = {};
+    bool weighed = false;
     Level level() const { return finding_kind(id).level; }
 };
 
@@ -139,6 +142,9 @@ struct HullFigures {
     double prismatic_vertical = 0.0;     // V / (A T), which Morrish's KB takes
     double waterplane_coefficient = 0.0; // A / (L B)
     double block_coefficient = 0.0;      // V / (L B T)
+    double inertia = 0.0;                // I, the waterplane's transverse moment: BM = I / V
+    double wide_end = 0.0;   // the half-breadth at the wider end (station 1 or 21) over the widest
+    double narrow_end = 0.0; // the same at the narrower end
 };
 
 // What the checking may leave out: findings switched off for every file.

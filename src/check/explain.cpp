@@ -52,6 +52,7 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_kg_negative, FixKind::unsafe},
     {Text::explain_kg_out_of_scale, FixKind::unsafe},
     {Text::explain_kg_of_whole_ship, FixKind::none},
+    {Text::explain_hull_of_no_craft, FixKind::unsafe},
     {Text::explain_result_not_shown, FixKind::none},
     {Text::explain_kb_outside_draught, FixKind::none},
     {Text::explain_bm_beyond_beam, FixKind::none},

@@ -26,7 +26,8 @@ public:
 
     void add(FindingId id, std::size_t line, std::size_t column, Message message, Message hint = {},
              std::optional<Fix> fix = std::nullopt);
-    // The explanations the finding added last weighs, likeliest first.
+    // The explanations the finding added last names, likeliest first (none:
+    // it weighed them and none fits).
     void explain(std::vector<Explanation> explanations);
     bool found(FindingId id) const;
     bool found(Concern concern, Level level) const;

@@ -27,6 +27,11 @@ namespace {
 using hydro::Quantity;
 using hydro::STATIONS;
 
+// The waterplane's transverse moment of inertia by Simpson's rule, as BM
+// takes it: I = 2/9 h times the sum of the multipliers times the cubes of
+// the half-breadths.
+constexpr double INERTIA = 2.0 / 9.0;
+
 // --- The curve of half-breadths -------------------------------------------------
 
 // A half-breadth above 1.5 times both neighbours is a spike, one below
@@ -312,12 +317,6 @@ std::string slip_value(const FileCheck& check, const Curve& original,
     return moved_point(*half_breadth(check, slip.station).value, undo.places, undo.halve);
 }
 
-// Explanations whose undone waterline is ordinary and about as fair as the
-// likeliest's are ranked beside it in the finding; this much less fair (as
-// a share), they are not.
-constexpr double CLEARLY_FAIRER = 0.3;
-constexpr std::size_t MOST_RANKED = 3;
-
 // The waterline against those of real craft: while it is stranger than any,
 // the single slip whose undoing makes it most ordinary is named, at the line
 // of the value to correct, and undone, so that a second slip elsewhere is
@@ -348,21 +347,12 @@ void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
                                     findings);
         }
         explained[k] = true;
-        const auto line_of = [&](const plausibility::CurveSlip& slip) {
-            return half_breadth(check, slip.undo == plausibility::Undo::swap
-                                           ? swap_named_at(original, slip.station)
-                                           : slip.station)
-                .line;
-        };
-        std::vector<Explanation> ranked{{line_of(best), slip_value(check, original, best), 1}};
-        for (auto other = slips.begin() + 1;
-             other != slips.end() && ranked.size() < MOST_RANKED && other->strangeness <= 1.0 &&
-             other->unfairness <= best.unfairness * (1.0 + CLEARLY_FAIRER);
-             ++other) {
-            ranked.push_back(
-                {line_of(*other), slip_value(check, original, *other), ranked.size() + 1});
-        }
-        findings.explain(std::move(ranked));
+        // The slip named, in the JSON as the ship's findings give theirs.
+        const std::size_t line = half_breadth(check, best.undo == plausibility::Undo::swap
+                                                         ? swap_named_at(original, best.station)
+                                                         : best.station)
+                                     .line;
+        findings.explain({{line, slip_value(check, original, best), 1}});
         y = best.undone;
     }
 }
@@ -537,11 +527,13 @@ std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findin
 HullFigures as_meant(const FileCheck& check, const HullFigures& written, const Curve& meant) {
     double sum_written = 0.0;
     double sum_meant = 0.0;
+    double cubes_meant = 0.0;
     double widest = 0.0;
     for (std::size_t k = 0; k < STATIONS; ++k) {
         const double m = *multiplier(check, k).value;
         sum_written += m * static_cast<double>(*half_breadth(check, k).value);
         sum_meant += m * meant[k];
+        cubes_meant += m * meant[k] * meant[k] * meant[k];
         widest = std::max(widest, meant[k]);
     }
     if (!(sum_written > 0.0) || !(sum_meant > 0.0) || !(widest > 0.0) ||
@@ -551,6 +543,9 @@ HullFigures as_meant(const FileCheck& check, const HullFigures& written, const C
     HullFigures h = written;
     h.beam = 2.0 * widest;
     h.waterplane_area = written.waterplane_area * sum_meant / sum_written;
+    h.inertia = INERTIA * h.length / static_cast<double>(hydro::LENGTH_IN_SPACINGS) * cubes_meant;
+    h.wide_end = std::max(meant.front(), meant.back()) / widest;
+    h.narrow_end = std::min(meant.front(), meant.back()) / widest;
     h.prismatic_vertical = h.volume / (h.waterplane_area * h.draught);
     h.waterplane_coefficient = h.waterplane_area / (h.length * h.beam);
     h.block_coefficient = h.volume / (h.length * h.beam * h.draught);
@@ -574,6 +569,16 @@ std::optional<HullFigures> hull_figures(const FileCheck& check) {
     h.draught = p.mean_draught;
     h.volume = static_cast<double>(p.displacement) / hydro::DENSITY_FACTOR;
     h.waterplane_area = check.results->waterplane_area;
+    double cubes = 0.0;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        const double y = *half_breadth(check, k).value;
+        cubes += static_cast<double>(*multiplier(check, k).value) * y * y * y;
+    }
+    h.inertia = INERTIA * static_cast<double>(p.ordinate_spacing) * cubes;
+    const double first = std::fabs(*half_breadth(check, 0).value);
+    const double last = std::fabs(*half_breadth(check, STATIONS - 1).value);
+    h.wide_end = 2.0 * std::max(first, last) / h.beam;
+    h.narrow_end = 2.0 * std::min(first, last) / h.beam;
     const bool usable = h.length > 0.0 && h.beam > 0.0 && h.draught > 0.0 && h.volume > 0.0 &&
                         h.waterplane_area > 0.0 &&
                         std::isfinite(h.length * h.beam * h.draught * h.volume * h.waterplane_area);

@@ -384,8 +384,9 @@ void problem_json(JsonWriter& json, const Problem& problem, Language language) {
     values_json(json, problem.hint);
     json.key("fix");
     fix_json(json, problem.fix);
-    // The explanations a finding of the ship weighs, where it weighs any.
-    if (!problem.explanations.empty()) {
+    // The explanations a finding of the ship names, where it weighs them
+    // (none: none explains the figures).
+    if (problem.weighed) {
         json.key("explanations").open('[');
         for (const Explanation& e : problem.explanations) {
             json.open('{');

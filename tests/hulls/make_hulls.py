@@ -95,6 +95,11 @@ def correct_hulls():
         Hull("keel-yacht-draught-to-keel", 10, 3.0, 1.8, 0.17, 1.6, aft=0.5, fore=0.5,
              run=1.8, entrance=1.6, transom=0.4),
         Hull("trimaran-float", 30, 1.5, 0.95, 0.65, 4.5, aft=0.4, fore=0.55),
+        # A craft unlike any of the hull population's families but within
+        # every limit of a hull: an enclosed lifeboat, pointed at both ends,
+        # loaded with its people.
+        Hull("lifeboat", 7.5, 2.6, 0.85, 0.64, 0.95, aft=0.5, fore=0.5, run=1.6,
+             entrance=1.6),
     ]
 
 
@@ -189,6 +194,9 @@ def mistakes(hulls):
     make("all-full-breadths", "coaster", scale_all(2), "volume-too-small", station("8"))
     make("offsets-in-millimetres", "coaster", scale_all(1000), "offsets-out-of-scale",
          station("8"))
+    # Halved, the tanker's full breadths keep V/(A T) just above what a
+    # hull can have: proportions no craft has together.
+    make("tanker-all-full-breadths", "tanker", scale_all(2), "hull-of-no-craft", station("6"))
 
     def particular(attribute, function):
         def change(h):

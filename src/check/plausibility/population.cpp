@@ -2,8 +2,10 @@
 #include "check/plausibility/population.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <limits>
+#include <numbers>
+#include <numeric>
 
 namespace check::plausibility {
 namespace {
@@ -11,231 +13,244 @@ namespace {
 struct Range {
     double low;
     double high;
-    bool holds(double value) const { return value >= low && value <= high; }
-    // 0 at the middle of the range, 1 at either end, in proportion to the
-    // logarithm.
-    double reach(double value) const {
-        if (!(value > 0.0)) {
-            return 2.0;
-        }
-        return std::fabs(2.0 * std::log(value / low) / std::log(high / low) - 1.0);
-    }
 };
 
-struct FamilyFigures {
+struct Row {
     Family family;
-    Range length_beam;  // L / B
-    Range beam_draught; // B / T
-    Range waterplane;   // Cw = A / (L B)
-    Range prismatic;    // V / (A T)
-    Range kg_draught;   // KG / T
-    Range kg_beam;      // KG / B
-    bool unusual;       // wider below the waterline, or its keel's draught
-    Text note;          // how a note names the family (none: no note)
+    std::size_t hulls;
+    std::array<Range, FIGURE_COUNT> ranges;
 };
 
 // The figures of the correct hulls of each family in the tuning half of the
-// hull population (tools/hull_population.py, seed 24, hulls 0 to 999), each
-// range widened on either side by the factor (high / low) ** 0.5, the least
-// at which one quarter of those hulls' ranges hold every hull of the other
-// quarter; printed by tools/craft_family_ranges.py --table. The held-out
-// half (hulls 1000 to 1999) was not looked at in choosing them.
+// hull population (tools/hull_population.py, seed 24, hulls 0 to 999), in
+// the order of Figure, each range widened on either side by its width over
+// the family's hulls less one; printed by tools/craft_figures.py --table.
+// After the families, the rows of a family's second floating condition: the
+// semi-submersible at transit draught, afloat on its pontoons with its
+// columns above water. The held-out half (hulls 1000 to 1999) was not
+// looked at in making them.
 //
 // The keel yacht's draught and KG are taken from the bottom of its fin
-// keel: the canoe body's V/(A T) over a draught 2.5 to 4.5 times its own,
-// and G a little below the waterline. The semi-submersible is one pontoon
-// with its columns at the waterline, the SWATH strut at the waterline over
-// its submerged hull, the submarine surfaced with its waterline narrower
-// than the hull below; the demihull, the trimaran's float, the
-// semi-submersible and the strut carry the whole ship's KG. After the
-// families, in the same order, the rows of a family's second floating
-// condition: the semi-submersible at transit draught, afloat on its
-// pontoons with its columns above water.
+// keel; the semi-submersible is one pontoon with its columns at the
+// waterline, the SWATH strut its strut at the waterline over the submerged
+// hull, the submarine surfaced with its waterline narrower than the hull
+// below; the demihull, the trimaran's float, the semi-submersible and the
+// strut carry the whole ship's KG.
 // clang-format off
-constexpr std::array<FamilyFigures, FAMILY_COUNT + 1> FAMILIES{{
-    {Family::tanker,
-     {4.4, 7.36}, {2.13, 3.6}, {0.83, 0.965}, {0.831, 1.05}, {0.508, 1.65}, {0.212, 0.488},
-     false, Text::none},
-    {Family::bulk_carrier,
-     {4.99, 7.77}, {2.03, 3.39}, {0.823, 0.955}, {0.802, 1.04}, {0.547, 1.22}, {0.209, 0.445},
-     false, Text::none},
-    {Family::container_ship,
-     {5.11, 9.97}, {2.12, 4.13}, {0.67, 0.905}, {0.634, 1.07}, {0.696, 2.23}, {0.254, 0.59},
-     false, Text::none},
-    {Family::general_cargo,
-     {5.36, 7.57}, {1.96, 3.11}, {0.766, 0.919}, {0.719, 1.04}, {0.578, 1.27}, {0.267, 0.51},
-     false, Text::none},
-    {Family::ro_ro_ferry,
-     {4.97, 7.81}, {3.11, 5.08}, {0.709, 0.897}, {0.597, 1}, {0.837, 3.08}, {0.256, 0.621},
-     false, Text::none},
-    {Family::cruise_ship,
-     {5.76, 9.67}, {3, 4.99}, {0.744, 0.902}, {0.657, 1.01}, {0.919, 2.61}, {0.284, 0.569},
-     false, Text::none},
-    {Family::lng_carrier,
-     {5.72, 6.91}, {3.2, 4.58}, {0.793, 0.908}, {0.75, 1.01}, {0.987, 2.06}, {0.279, 0.489},
-     false, Text::none},
-    {Family::reefer,
-     {5.92, 7.64}, {2.29, 3.24}, {0.69, 0.839}, {0.629, 0.95}, {0.814, 1.52}, {0.303, 0.518},
-     false, Text::none},
-    {Family::offshore_supply,
-     {3.4, 5.38}, {2.09, 3.67}, {0.793, 0.935}, {0.663, 1.03}, {0.511, 1.38}, {0.193, 0.487},
-     false, Text::none},
-    {Family::tug,
-     {2.29, 3.89}, {1.51, 3.09}, {0.708, 0.903}, {0.455, 0.905}, {0.357, 1.5}, {0.178, 0.652},
-     false, Text::none},
-    {Family::fishing_vessel,
-     {2.96, 5.89}, {1.7, 3.29}, {0.718, 0.911}, {0.495, 0.983}, {0.54, 1.49}, {0.27, 0.552},
-     false, Text::none},
-    {Family::research_icebreaker,
-     {3.58, 6.31}, {2.29, 3.86}, {0.724, 0.91}, {0.591, 0.96}, {0.645, 1.92}, {0.225, 0.581},
-     false, Text::none},
-    {Family::naval_frigate,
-     {6.96, 9.68}, {2.76, 3.92}, {0.686, 0.84}, {0.521, 0.763}, {0.856, 2.35}, {0.306, 0.603},
-     false, Text::none},
-    {Family::fast_ferry_monohull,
-     {5.24, 9.14}, {2.98, 5.88}, {0.698, 0.894}, {0.437, 0.767}, {1.1, 4.98}, {0.359, 0.922},
-     false, Text::none},
-    {Family::planing_craft,
-     {1.89, 6.82}, {2.64, 8.59}, {0.697, 0.942}, {0.454, 0.723}, {0.516, 9.45}, {0.188, 1.14},
-     false, Text::none},
-    {Family::motor_yacht,
-     {2.96, 5.93}, {2.47, 5.43}, {0.674, 0.897}, {0.43, 0.848}, {0.567, 4.52}, {0.205, 0.938},
-     false, Text::none},
-    {Family::sailing_yacht,
-     {2.27, 5.66}, {3.05, 9.15}, {0.617, 0.81}, {0.44, 0.8}, {0.255, 1.58}, {0.045, 0.439},
-     false, Text::none},
-    {Family::sailing_yacht_keel_draught,
-     {2.26, 5.64}, {0.563, 4.7}, {0.621, 0.813}, {0.093, 0.349}, {0.756, 1.09}, {0.185, 1.61},
-     true, Text::craft_keel_yacht},
-    {Family::dinghy,
-     {2.07, 3.87}, {5.06, 10.5}, {0.637, 0.847}, {0.441, 0.786}, {1.85, 10.3}, {0.328, 1.17},
-     false, Text::none},
-    {Family::rowing_shell,
-     {22.1, 37.6}, {1.66, 3.6}, {0.577, 0.776}, {0.539, 0.929}, {1.47, 5.69}, {0.455, 3.16},
-     false, Text::none},
-    {Family::canoe_kayak,
-     {5.12, 10.7}, {3.46, 7.12}, {0.621, 0.81}, {0.476, 0.794}, {1.5, 5.3}, {0.224, 1.42},
-     false, Text::none},
-    {Family::narrowboat,
-     {5.77, 12.8}, {2.97, 4.7}, {0.855, 0.983}, {0.814, 1.05}, {0.687, 1.95}, {0.162, 0.532},
-     false, Text::none},
-    {Family::inland_barge,
-     {4.83, 11.7}, {2.58, 6.21}, {0.887, 1.01}, {0.836, 1.04}, {0.346, 1.42}, {0.0635, 0.456},
-     false, Text::none},
-    {Family::pontoon_floating_dock,
-     {1.29, 7.74}, {3.43, 60.5}, {0.984, 1}, {0.903, 1.02}, {0.514, 24.7}, {0.0186, 1.88},
-     false, Text::none},
-    {Family::semi_submersible,
-     {2.75, 13.2}, {0.261, 1.53}, {0.146, 0.962}, {1.06, 5.68}, {0.783, 1.95}, {0.623, 4.38},
-     true, Text::craft_semi_submersible},
-    {Family::swath_strut,
-     {10.7, 51.3}, {0.167, 0.882}, {0.596, 0.875}, {1.03, 3.16}, {0.984, 2.81}, {1.51, 11.8},
-     true, Text::craft_swath_strut},
-    {Family::catamaran_demihull,
-     {6.55, 18}, {1.05, 3.3}, {0.647, 0.887}, {0.483, 0.837}, {1.09, 6.9}, {0.502, 3.96},
-     false, Text::craft_demihull},
-    {Family::trimaran_float,
-     {12.3, 31.4}, {0.956, 2.55}, {0.608, 0.847}, {0.426, 0.99}, {1.74, 10.9}, {0.843, 9.04},
-     false, Text::craft_trimaran_float},
-    {Family::surfaced_submarine,
-     {5.7, 15.3}, {0.823, 1.8}, {0.612, 0.836}, {0.925, 1.4}, {0.402, 0.682}, {0.242, 0.656},
-     true, Text::craft_submarine},
-    {Family::model_basin_model,
-     {2.82, 12.3}, {1.35, 6.68}, {0.658, 1.02}, {0.504, 1.17}, {0.369, 3.73}, {0.199, 0.621},
-     false, Text::none},
-    // semi-submersible/transit
-    {Family::semi_submersible,
-     {2.62, 15.3}, {1.15, 3.32}, {0.934, 0.996}, {1.02, 1.31}, {1.6, 4.7}, {0.618, 3},
-     true, Text::craft_semi_submersible},
+constexpr std::array<Row, FAMILY_COUNT + 1> ROWS{{
+    {Family::tanker, 34,
+     {{{4.501, 5.401}, {1.603, 1.876}, {0.8793, 1.158}, {-0.1509, -0.07083}, {-0.1312, -0.0095}, {-0.4016, 0.2224}, {0.03896, 0.1492}, {0.03252, 0.457}, {-0.002424, 0.08243}}}},
+    {Family::bulk_carrier, 34,
+     {{{4.584, 5.451}, {1.712, 1.946}, {0.8269, 1.101}, {-0.16, -0.08131}, {-0.1582, -0.01833}, {-0.4164, 0.007187}, {0.04234, 0.1519}, {0.002665, 0.4227}, {-0.002425, 0.08246}}}},
+    {Family::container_ship, 34,
+     {{{4.845, 5.687}, {1.789, 2.143}, {0.9087, 1.261}, {-0.3304, -0.1709}, {-0.3342, -0.05862}, {-0.08875, 0.5283}, {0.01476, 0.06134}, {-0.006537, 0.4335}, {-0.002425, 0.08246}}}},
+    {Family::general_cargo, 34,
+     {{{4.24, 5.038}, {1.76, 1.943}, {0.7825, 1.027}, {-0.2244, -0.1277}, {-0.2438, -0.04899}, {-0.363, 0.05642}, {0.02348, 0.08151}, {0.003139, 0.4526}, {-0.002425, 0.08243}}}},
+    {Family::ro_ro_ferry, 34,
+     {{{4.498, 5.37}, {1.709, 1.949}, {1.249, 1.51}, {-0.2885, -0.1636}, {-0.3938, -0.1201}, {0.1285, 0.819}, {0.05072, 0.1213}, {0.5338, 0.858}, {-0.002425, 0.08246}}}},
+    {Family::cruise_ship, 34,
+     {{{5.006, 5.648}, {1.873, 2.148}, {1.219, 1.488}, {-0.2503, -0.148}, {-0.3187, -0.09038}, {0.1605, 0.7142}, {0.03869, 0.1002}, {0.3928, 0.7393}, {-0.002425, 0.08246}}}},
+    {Family::lng_carrier, 34,
+     {{{5.295, 5.484}, {1.789, 1.889}, {1.247, 1.437}, {-0.2001, -0.1284}, {-0.2168, -0.05657}, {0.16, 0.5511}, {0.05316, 0.1214}, {0.002063, 0.4513}, {-0.002425, 0.08245}}}},
+    {Family::reefer, 34,
+     {{{4.628, 5.075}, {1.838, 1.973}, {0.9116, 1.095}, {-0.3248, -0.2212}, {-0.3671, -0.1479}, {-0.05826, 0.2743}, {0.01919, 0.0588}, {0.00417, 0.4623}, {-0.002425, 0.08243}}}},
+    {Family::offshore_supply, 34,
+     {{{3.898, 4.507}, {1.333, 1.575}, {0.8685, 1.168}, {-0.1931, -0.1062}, {-0.308, -0.07638}, {-0.4376, 0.09088}, {0.07834, 0.1961}, {0.698, 0.9038}, {0, 0}}}},
+    {Family::tug, 34,
+     {{{3.059, 3.822}, {0.953, 1.234}, {0.5809, 0.9599}, {-0.2878, -0.1592}, {-0.6251, -0.2608}, {-0.6928, 0.06662}, {0.0768, 0.2517}, {0.3964, 0.8071}, {0, 0}}}},
+    {Family::fishing_vessel, 33,
+     {{{2.776, 4.412}, {1.247, 1.612}, {0.6864, 1.037}, {-0.276, -0.1494}, {-0.5423, -0.1777}, {-0.3783, 0.1618}, {0.05699, 0.1615}, {0.2413, 0.5952}, {-0.0025, 0.0825}}}},
+    {Family::research_icebreaker, 33,
+     {{{3.899, 4.97}, {1.409, 1.71}, {0.9518, 1.229}, {-0.2693, -0.1476}, {-0.4122, -0.1548}, {-0.1832, 0.3961}, {0.05185, 0.1323}, {0.1926, 0.66}, {0, 0}}}},
+    {Family::naval_frigate, 33,
+     {{{4.604, 5.022}, {2.017, 2.193}, {1.098, 1.284}, {-0.3297, -0.2221}, {-0.5633, -0.3602}, {0.08132, 0.6179}, {0.05, 0.101}, {0.4019, 0.6969}, {0, 0}}}},
+    {Family::fast_ferry_monohull, 33,
+     {{{3.727, 4.784}, {1.787, 2.083}, {1.252, 1.612}, {-0.3019, -0.1705}, {-0.6954, -0.3973}, {0.4507, 1.251}, {0.05099, 0.1199}, {0.7451, 0.9496}, {0, 0}}}},
+    {Family::planing_craft, 33,
+     {{{1.787, 3.416}, {0.9389, 1.619}, {1.248, 1.874}, {-0.2909, -0.1304}, {-0.6802, -0.4331}, {-0.08723, 1.301}, {0.1594, 0.6132}, {0.8491, 1.002}, {0, 0}}}},
+    {Family::motor_yacht, 33,
+     {{{2.482, 4.122}, {1.248, 1.617}, {1.088, 1.507}, {-0.3273, -0.1758}, {-0.6842, -0.3241}, {-0.08113, 1.022}, {0.05787, 0.1795}, {0.504, 0.8439}, {0, 0}}}},
+    {Family::sailing_yacht, 33,
+     {{{1.938, 3.255}, {1.034, 1.519}, {1.374, 1.957}, {-0.4186, -0.2745}, {-0.681, -0.3636}, {-0.9404, 0.0285}, {0.2865, 0.6394}, {0.1941, 0.6207}, {0, 0}}}},
+    {Family::sailing_yacht_keel_draught, 33,
+     {{{1.942, 3.242}, {1.029, 1.515}, {-0.07666, 1.051}, {-0.4138, -0.2706}, {-2.065, -1.362}, {-0.1939, 0.0003207}, {0.2545, 0.5988}, {0.1878, 0.6163}, {0, 0}}}},
+    {Family::dinghy, 33,
+     {{{1.117, 1.615}, {0.8759, 1.208}, {1.794, 2.184}, {-0.3837, -0.2326}, {-0.6827, -0.3761}, {1.016, 1.928}, {0.05027, 0.302}, {0.4981, 0.8443}, {0, 0}}}},
+    {Family::rowing_shell, 33,
+     {{{2.033, 2.88}, {3.218, 3.502}, {0.6902, 1.1}, {-0.4807, -0.3233}, {-0.4906, -0.2014}, {0.7031, 1.422}, {-1.488, -0.255}, {0, 0}, {0, 0}}}},
+    {Family::canoe_kayak, 33,
+     {{{1.392, 1.801}, {1.807, 2.198}, {1.411, 1.794}, {-0.4147, -0.273}, {-0.6219, -0.3506}, {0.6993, 1.371}, {-0.3457, 0.2959}, {0, 0}, {0, 0}}}},
+    {Family::narrowboat, 33,
+     {{{2.698, 3.074}, {1.939, 2.364}, {1.196, 1.441}, {-0.1238, -0.04991}, {-0.145, -0.008079}, {-0.1303, 0.4243}, {0.07518, 0.2646}, {0.2966, 0.6072}, {0, 0}}}},
+    {Family::inland_barge, 33,
+     {{{3.92, 4.721}, {1.783, 2.253}, {1.155, 1.62}, {-0.08931, -0.01972}, {-0.1287, -0.01487}, {-0.7304, 0.01846}, {0.1473, 0.4518}, {0.5877, 0.9022}, {0.3264, 0.8072}}}},
+    {Family::pontoon_floating_dock, 33,
+     {{{2.988, 5.055}, {0.6717, 1.626}, {1.905, 3.43}, {-0.01165, -0.0004847}, {-0.07339, -0.009168}, {0.2426, 2.299}, {0.2981, 2.572}, {0.8684, 1.002}, {0.8471, 0.9909}}}},
+    {Family::semi_submersible, 24,
+     {{{4.149, 4.8}, {1.369, 2.221}, {-0.9399, 0.02327}, {-1.496, -0.4698}, {0.4437, 1.355}, {-0.03569, 0.4603}, {-3.586, -0.6543}, {1, 1}, {1, 1}}}},
+    {Family::swath_strut, 33,
+     {{{3.261, 4.111}, {2.738, 3.57}, {-1.401, -0.5163}, {-0.4272, -0.2238}, {0.289, 0.8862}, {0.2295, 0.7872}, {-6.596, -1.794}, {0.006582, 0.3087}, {0, 0}}}},
+    {Family::catamaran_demihull, 33,
+     {{{2.512, 4.651}, {2.116, 2.651}, {0.3193, 0.9253}, {-0.3614, -0.1941}, {-0.5995, -0.3067}, {0.5163, 1.498}, {-1.858, -0.2305}, {0.3005, 0.695}, {0, 0}}}},
+    {Family::trimaran_float, 33,
+     {{{2.119, 4.134}, {2.731, 3.228}, {0.1851, 0.7061}, {-0.4201, -0.2441}, {-0.6559, -0.208}, {0.9851, 1.96}, {-4.523, -0.926}, {-0.009932, 0.4069}, {0, 0}}}},
+    {Family::surfaced_submarine, 33,
+     {{{3.916, 4.721}, {1.973, 2.498}, {-0.01061, 0.4063}, {-0.418, -0.2523}, {0.01987, 0.241}, {-0.788, -0.507}, {0.01184, 0.05776}, {0, 0}, {0, 0}}}},
+    {Family::model_basin_model, 33,
+     {{{1.087, 2.223}, {1.381, 2.163}, {0.6734, 1.524}, {-0.3151, -0.08169}, {-0.4877, -0.04077}, {-0.4553, 0.7736}, {0.01664, 0.1537}, {-0.009806, 0.7815}, {-0.002502, 0.08256}}}},
+    {Family::semi_submersible, 9,
+     {{{4.034, 4.726}, {1.295, 2.398}, {0.3353, 1.001}, {-0.05626, -0.01584}, {0.06586, 0.221}, {0.6727, 1.345}, {-1.788, -0.4038}, {0.6585, 0.8882}, {0.4839, 0.7942}}}}, // transit
 }};
 // clang-format on
 
-// The families a note may name, in the order the note names them.
-constexpr std::array<Family, 6> NOTED{
-    Family::sailing_yacht_keel_draught, Family::semi_submersible,   Family::swath_strut,
-    Family::surfaced_submarine,         Family::catamaran_demihull, Family::trimaran_float};
-
-// The families first, in the order of Family.
 constexpr bool in_table_order() {
     for (std::size_t k = 0; k < FAMILY_COUNT; ++k) {
-        if (family_index(FAMILIES[k].family) != k) {
+        if (static_cast<std::size_t>(ROWS[k].family) != k) {
             return false;
         }
     }
     return true;
 }
-static_assert(in_table_order(), "the families' figures stand in the order of Family");
+static_assert(in_table_order(), "the families' rows stand in the order of Family");
 
-bool body_holds(const FamilyFigures& f, const HullFigures& h) {
-    return f.length_beam.holds(h.length / h.beam) && f.beam_draught.holds(h.beam / h.draught) &&
-           f.waterplane.holds(h.waterplane_coefficient) && f.prismatic.holds(h.prismatic_vertical);
+constexpr std::size_t all_hulls() {
+    return std::accumulate(ROWS.begin(), ROWS.end(), std::size_t{0},
+                           [](std::size_t n, const Row& row) { return n + row.hulls; });
+}
+
+// A range's edges are soft: beyond them a figure's density falls as a
+// normal distribution's whose deviation is this share of the range's width
+// (or SOFTEST, for a narrow range), so that a craft a little beyond the
+// hulls drawn is still a craft, and one far beyond is none. Chosen by
+// ten-fold cross-validation within the tuning half (tools/craft_figures.py
+// --folds): the least at which no correct hull of a fold is made likelier
+// by a candidate mistake than CLEARLY_LIKELIER allows.
+constexpr double SOFTNESS = 0.15;
+// In the scale of each figure: 0.3 of a length's logarithm is 35 % (the
+// lengths of a family span a factor of two or three), 5 % for the ratios,
+// 2 % for Cw and 3 % for V/(A T), 0.02 for GM/B, 3 % of the widest for the
+// ends.
+constexpr std::array<double, FIGURE_COUNT> SOFTEST{0.3,  0.05, 0.05, 0.02, 0.03,
+                                                   0.05, 0.02, 0.03, 0.03};
+
+// KG's figures are weighed only where KG is known.
+bool weighed(const Figures& z, std::size_t f) {
+    return z.kg_known || (f != static_cast<std::size_t>(Figure::kg_draught) &&
+                          f != static_cast<std::size_t>(Figure::gm_beam));
+}
+
+// A figure's share of the log-likelihood: the log of the density of a
+// uniform range with normal edges.
+double log_density(const Range& r, double value, double softest) {
+    const double width = r.high - r.low;
+    const double soft = std::max(SOFTNESS * width, softest);
+    const double off = value < r.low ? r.low - value : value > r.high ? value - r.high : 0.0;
+    return -std::log(width + std::sqrt(2.0 * std::numbers::pi) * soft) -
+           off * off / (2.0 * soft * soft);
+}
+
+// The row's log-likelihood, its share of the hulls included.
+double row_log_likelihood(const Row& row, const Figures& z) {
+    double sum = std::log(static_cast<double>(row.hulls) / static_cast<double>(all_hulls()));
+    for (std::size_t f = 0; f < FIGURE_COUNT; ++f) {
+        if (weighed(z, f)) {
+            sum += log_density(row.ranges[f], z.value[f], SOFTEST[f]);
+        }
+    }
+    return sum;
+}
+
+bool finite(const Figures& z) {
+    for (std::size_t f = 0; f < FIGURE_COUNT; ++f) {
+        if (weighed(z, f) && !std::isfinite(z.value[f])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-Fit fit(const Body& body) {
-    Fit best;
-    const bool volume = body.prismatic > 0.0;
-    const bool kg = body.kg_draught > 0.0 && body.kg_beam > 0.0;
-    for (const FamilyFigures& f : FAMILIES) {
-        if (f.unusual && !(kg && volume)) {
-            continue;
-        }
-        double reach =
-            std::max({f.length_beam.reach(body.length_beam),
-                      f.beam_draught.reach(body.beam_draught), f.waterplane.reach(body.waterplane),
-                      volume ? f.prismatic.reach(body.prismatic) : 0.0});
-        if (f.unusual) {
-            reach = std::max(
-                {reach, f.kg_draught.reach(body.kg_draught), f.kg_beam.reach(body.kg_beam)});
-        }
-        if (reach > 1.0) {
-            continue;
-        }
-        best.common = true;
-        best.reach = std::min(best.reach, reach);
+double log_sum(std::span<const double> logs) {
+    const double top = logs.empty() ? -std::numeric_limits<double>::infinity()
+                                    : *std::max_element(logs.begin(), logs.end());
+    if (!std::isfinite(top)) {
+        return top;
     }
-    return best;
+    return top +
+           std::log(std::accumulate(logs.begin(), logs.end(), 0.0, [top](double sum, double l) {
+               return sum + std::exp(l - top);
+           }));
 }
 
-namespace {
-
-// Whether a row of the family (in any of its conditions) holds the hull.
-template <typename Holds>
-bool any_row(Family family, Holds holds) {
-    return std::any_of(FAMILIES.begin(), FAMILIES.end(),
-                       [&](const FamilyFigures& f) { return f.family == family && holds(f); });
+Weight weigh(const Figures& z) {
+    if (!finite(z)) {
+        return {-std::numeric_limits<double>::infinity(), 0};
+    }
+    std::array<double, ROWS.size()> rows{};
+    std::transform(ROWS.begin(), ROWS.end(), rows.begin(),
+                   [&z](const Row& row) { return row_log_likelihood(row, z); });
+    const auto likeliest = static_cast<std::size_t>(
+        std::distance(rows.begin(), std::max_element(rows.begin(), rows.end())));
+    return {log_sum(rows), likeliest};
 }
 
-} // namespace
-
-std::vector<Text> craft_families_of(const HullFigures& h, double kg) {
-    std::vector<Text> families;
-    for (const Family family : NOTED) {
-        if (any_row(family, [&](const FamilyFigures& f) {
-                return body_holds(f, h) && f.kg_draught.holds(kg / h.draught) &&
-                       f.kg_beam.holds(kg / h.beam);
-            })) {
-            families.push_back(FAMILIES[family_index(family)].note);
-        }
+double weigh_ordinary(const Figures& z) {
+    if (!finite(z)) {
+        return -std::numeric_limits<double>::infinity();
     }
-    return families;
+    std::array<double, ROWS.size()> rows{};
+    std::transform(ROWS.begin(), ROWS.end(), rows.begin(), [&z](const Row& row) {
+        return note_of(row.family) == Text::none ? row_log_likelihood(row, z)
+                                                 : -std::numeric_limits<double>::infinity();
+    });
+    return log_sum(rows);
 }
 
-std::vector<Text> craft_families_of_body(const HullFigures& h, std::optional<double> kg) {
-    std::vector<Text> families;
-    for (const Family family : NOTED) {
-        // A keel yacht's KG is taken from the keel's bottom as its draught
-        // is: part of what tells that entry.
-        const bool keel = family == Family::sailing_yacht_keel_draught && kg;
-        if (any_row(family, [&](const FamilyFigures& f) {
-                return body_holds(f, h) && (!keel || (f.kg_draught.holds(*kg / h.draught) &&
-                                                      f.kg_beam.holds(*kg / h.beam)));
-            })) {
-            families.push_back(FAMILIES[family_index(family)].note);
+Family row_family(std::size_t row) {
+    return ROWS[row].family;
+}
+
+Text note_of(Family family) {
+    switch (family) {
+    case Family::sailing_yacht_keel_draught:
+        return Text::craft_keel_yacht;
+    case Family::semi_submersible:
+        return Text::craft_semi_submersible;
+    case Family::swath_strut:
+        return Text::craft_swath_strut;
+    case Family::surfaced_submarine:
+        return Text::craft_submarine;
+    case Family::catamaran_demihull:
+        return Text::craft_demihull;
+    case Family::trimaran_float:
+        return Text::craft_trimaran_float;
+    default:
+        return Text::none;
+    }
+}
+
+std::vector<Text> noted_families(const Figures& z, double as_likely) {
+    if (!finite(z)) {
+        return {};
+    }
+    double best = -std::numeric_limits<double>::infinity();
+    std::array<double, FAMILY_COUNT> family{};
+    family.fill(-std::numeric_limits<double>::infinity());
+    for (const Row& row : ROWS) {
+        const double l = row_log_likelihood(row, z);
+        const std::size_t f = static_cast<std::size_t>(row.family);
+        family[f] = std::max(family[f], l);
+        best = std::max(best, l);
+    }
+    std::vector<Text> noted;
+    for (std::size_t f = 0; f < FAMILY_COUNT; ++f) {
+        const Text note = note_of(static_cast<Family>(f));
+        if (note != Text::none && family[f] >= best - as_likely) {
+            noted.push_back(note);
         }
     }
-    return families;
+    return noted;
 }
 
 Message craft_list(const std::vector<Text>& families) {

@@ -1,25 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The figures of real craft, by family: the ranges of the body's
-// proportions and form, and of its KG, that the hull population's correct
-// hulls of each family have. An explanation of a mistake is believed where
-// undoing it makes a ship that some ordinary family has; a hull as written
-// that only an unusual family has (a keel yacht entered with its keel's
-// draught, a hull wider below the waterline than at it, a multihull's hull
-// with the whole ship's KG) gets a note naming that family.
+// The figures of real craft, by family: for each craft family of the hull
+// population (and each second floating condition of a family), the ranges
+// of seven figures that its correct hulls have, and how many hulls it has.
+// A hull's figures are weighed against them as a likelihood: within a
+// range a figure is as likely as the range is narrow, beyond it less
+// likely with the square of its distance; a family's likelihood is the
+// product over its figures, and the craft's the sum over the families,
+// each by its share of the hulls. Comparing the likelihood of a hull as
+// written with that of the hull with a mistake undone tells how much more
+// likely the mistake makes an ordinary ship of it (ship.cpp).
 #pragma once
 
-#include "check/check.hpp"
 #include "check/message.hpp"
 
+#include <array>
 #include <cstddef>
-#include <optional>
+#include <span>
 #include <vector>
 
 namespace check::plausibility {
 
 // The craft families of the population, in the order of its table (that of
-// tools/hull_population.py's FAMILIES). Other tables of figures by family
-// are indexed by this order: family_index(Family::tug).
+// tools/hull_population.py's FAMILIES).
 enum class Family : std::size_t {
     tanker,
     bulk_carrier,
@@ -53,43 +55,63 @@ enum class Family : std::size_t {
     model_basin_model
 };
 constexpr std::size_t FAMILY_COUNT = static_cast<std::size_t>(Family::model_basin_model) + 1;
-constexpr std::size_t family_index(Family family) {
-    return static_cast<std::size_t>(family);
-}
 
-// The figures of a body, as the hull findings form them, and its KG where
-// it is known.
-struct Body {
-    double length_beam;      // L / B
-    double beam_draught;     // B / T
-    double waterplane;       // Cw = A / (L B)
-    double prismatic;        // V / (A T); 0 where the volume is not known
-    double kg_draught = 0.0; // KG / T; 0 where the KG is not known
-    double kg_beam = 0.0;    // KG / B
+// The figures a hull is weighed by, each in the scale its range is taken
+// in: the logarithm of the ratios, GM/B as it is (either sign), the ends as
+// shares of the widest half-breadth (a transom's breadth, a pointed stem's
+// 0).
+enum class Figure : std::size_t {
+    length,       // log L (m)
+    length_beam,  // log L/B
+    beam_draught, // log B/T
+    waterplane,   // log Cw = A / (L B)
+    prismatic,    // log V / (A T): a wall-sided box has 0
+    kg_draught,   // log KG/T
+    gm_beam,      // GM/B
+    wide_end,     // the half-breadth at the wider end over the widest
+    narrow_end,   // the half-breadth at the narrower end over the widest
+};
+constexpr std::size_t FIGURE_COUNT = static_cast<std::size_t>(Figure::narrow_end) + 1;
+
+// A hull's figures; KG's two (KG/T, GM/B) left out where KG is not known
+// (it reads 0, or is negative): they are weighed where kg_known.
+struct Figures {
+    std::array<double, FIGURE_COUNT> value{};
+    bool kg_known = false;
+    double operator[](Figure f) const { return value[static_cast<std::size_t>(f)]; }
 };
 
-// How a body fits the population: whether a family holds it, and how far
-// it reaches towards the edge of the ranges of the family that holds it
-// best (0 at the middle of every range, 1 at an edge, in proportion to the
-// logarithms; 2 where none). A family whose body no ordinary ship has
-// (wider below the waterline, or entered with its keel's draught) holds a
-// body only with its KG: every figure of such a craft must be its own.
-struct Fit {
-    bool common = false;
-    double reach = 2.0;
+// How likely a hull with these figures is among real craft: the natural
+// logarithm of its density, and the row (family and condition) that holds
+// it likeliest. A figure that is not finite makes it no craft's.
+struct Weight {
+    double log_likelihood;
+    std::size_t likeliest; // a row of the table, as row_family() names it
 };
-Fit fit(const Body& body);
+Weight weigh(const Figures& z);
 
-// The unusual craft families whose ranges hold every figure of the hull
-// with this KG, as the texts that name them in a note, in the notes'
-// order; empty for a hull like none of them.
-std::vector<Text> craft_families_of(const HullFigures& hull, double kg);
+// The logarithm of the sum of the numbers whose logarithms these are,
+// without overflow: log(e^a + e^b + ...).
+double log_sum(std::span<const double> logs);
 
-// The same by the body alone (L/B, B/T, Cw, V/(A T)), whatever the KG (but
-// a keel yacht's, taken from the keel's bottom as its draught is, where the
-// KG is known): the body's own findings do not hang on a KG that may be
-// mistaken itself.
-std::vector<Text> craft_families_of_body(const HullFigures& hull, std::optional<double> kg);
+// The same over the rows of the families no note names: how likely the
+// hull is as an ordinary craft.
+double weigh_ordinary(const Figures& z);
+
+// The family of a row of the table.
+Family row_family(std::size_t row);
+
+// The families whose craft a note names (a hull as written that only such a
+// craft is gets a note, not a warning): keel yachts entered with their
+// keel's draught, hulls wider below the waterline than at it (SWATH struts,
+// semi-submersibles, submarines), and multihulls' hulls carrying the whole
+// ship's KG. Their texts, in the notes' order: empty for any other family.
+Text note_of(Family family);
+
+// The noted families whose rows hold these figures about as likely as the
+// likeliest row does (within `as_likely`, in the logarithm), as the texts
+// that name them in a note, in the notes' order.
+std::vector<Text> noted_families(const Figures& z, double as_likely);
 
 // The families as one clause: "SWATH struts and surfaced submarines".
 Message craft_list(const std::vector<Text>& families);

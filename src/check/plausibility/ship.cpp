@@ -1,26 +1,33 @@
 // SPDX-License-Identifier: MIT
 // How a ship as a whole is judged, in one place:
 //
-//  1. Its figures against the limits no real hull passes (below): V/(A T)
-//     over CANNOT_FLOAT or under TOO_LITTLE, L/B over LONGEST or under
-//     SHORTEST, T/B over DEEPEST or under SHALLOWEST, KG over HIGHEST_KG
-//     times the larger of B and T, a negative KG.
-//  2. A hull as written that an unusual craft family has (a keel yacht
-//     entered with its keel's draught, a hull wider below the waterline, a
-//     multihull's hull with the whole ship's KG) gets a note naming the
-//     family, no warning (population.cpp holds the families' figures).
-//  3. Otherwise each candidate mistake of CANDIDATES that concerns the
-//     figure is undone, and the hull undone is weighed against the ordinary
-//     families: a candidate stands where it makes a ship one of them has,
-//     ranked by how near the middle of that family's ranges the ship comes.
-//     The likeliest names the value at fault and the value that would fit;
-//     those within CLEARLY_BETTER of it are named beside it.
-//  4. The words: each finding says the figure, the limit, and the cause.
+//  1. The hull as written (its half-breadths as the curve's findings take
+//     them to be meant) is weighed against the families of real craft
+//     (population.hpp): how likely its nine figures are.
+//  2. Each candidate mistake of CANDIDATES (a decimal point, a unit, two
+//     values swapped, the displacement of another condition) is undone,
+//     and the hull undone is weighed the same way.
+//  3. A mistake is named where undoing it makes the hull CLEARLY_LIKELIER
+//     and a craft's (NO_CRAFT): one warning at the line of the value to
+//     correct, with the value meant; those within AS_LIKELY of it are named
+//     beside it in the same warning, each with its line and value, and the
+//     warning then mends nothing.
+//  4. A hull that no single mistake makes likelier, that no craft is and
+//     that crosses a limit no hull of any ordinary ship crosses gets one
+//     warning that says so, without a guess. A hull that is a craft's only
+//     as an unusual craft (a keel yacht entered with its keel's draught, a
+//     hull wider below the waterline, a multihull's hull with the whole
+//     ship's KG) gets a note naming those craft.
+//  5. The words: the finding's id follows the value at fault and the figure
+//     it puts out of range; each finding says the figure, and each cause
+//     the value it would have and the figure then.
+//
+// A blank KG (it reads 0) and a negative one are named on their own, and
+// the ship is then judged without KG.
 #include "check/plausibility/ship.hpp"
 
 #include "check/fixes.hpp"
 #include "check/plausibility/population.hpp"
-#include "check/plausibility/stability.hpp"
 #include "check/value_text.hpp"
 
 #include <algorithm>
@@ -28,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,52 +46,76 @@ namespace {
 using hydro::Quantity;
 using hydro::STATIONS;
 
-// V / (A T): Morrish's KB takes it; a box has 1, and no hull holds more
-// volume than its waterplane times its draught (a little over 1 is left to
-// the rounding of single-precision inputs and a bulb below the waterline).
-// Below TOO_LITTLE no ship floats: a V-shaped hull, the finest, has 1/2.
-constexpr double CANNOT_FLOAT = 1.05;
-constexpr double TOO_LITTLE = 0.45;
-// A likely cause must bring the figure to where real hulls are.
-constexpr double FAIR_LOW = 0.45;
+// --- The weighing --------------------------------------------------------------------
 
-// L / B above this: no hull (a racing shell has 30). Below SHORTEST: the
-// offsets are in another unit than the spacing.
-constexpr double LONGEST = 40.0;
-constexpr double SHORTEST = 0.5;
-constexpr double FAIR_LENGTH_LOW = 1.5;
-// T / B above DEEPEST: no floating hull; below SHALLOWEST: no hull either
-// (a pontoon at light draught has 1/25).
-constexpr double DEEPEST = 3.0;
-constexpr double SHALLOWEST = 1.0 / 60.0;
-// KG above this many times the larger of B and T: no craft (a demihull's
-// KG, that of the whole catamaran, reaches 1.6 times its own beam).
-constexpr double HIGHEST_KG = 2.2;
-
-// A cause whose undone hull reaches this much less far towards the edges of
-// its family's ranges than another's clearly beats it.
-constexpr double CLEARLY_BETTER = 0.2;
-
-// The displacement of another condition than the draught's fits any
-// volume: weighed by the other figures, it must reach this much less far
-// than it would to stand beside a cause that the digits give.
-constexpr double ANY_VOLUME = 0.4;
+// A mistake is named only where undoing it makes the hull this much likelier
+// (in the natural logarithm: e^5, some 150 times), more than undoing any
+// candidate makes a correct hull of the population's tuning half when each
+// fold is weighed by the other folds' tables (at most 4.0, a rowing shell;
+// the next 1.8; tools/craft_figures.py --folds).
+constexpr double CLEARLY_LIKELIER = 5.0;
+// Explanations within this of the likeliest (e^2, some 7 times) are named
+// beside it: the figures cannot tell them apart.
+constexpr double AS_LIKELY = 2.0;
+constexpr std::size_t MOST_NAMED = 3;
+// A hull less likely than this is no craft's, and a mistake undone must make
+// it at least this likely: the least likely correct hull of the tuning half,
+// weighed by the other folds' tables, has -3.5 (a semi-submersible).
+constexpr double NO_CRAFT = -12.0;
 
 // A swap of two nearly equal values would hardly show: only one that
 // changes the draught by more than this is weighed.
 constexpr double SWAP_SHOWS = 1.15;
 
+// The displacement of a lighter condition than the draught's: the hull's
+// own displacement this many times the one written, each as likely (the
+// population's lightship and ballast conditions, a quarter to a half of
+// the loaded displacement).
+constexpr std::array<double, 5> LIGHTER{2.0, 2.5, 3.0, 3.5, 4.0};
+
 constexpr double FOOT = 0.3048;
 constexpr double KILONEWTONS_PER_TONNE = 9.81;
 
+// --- The words' limits ----------------------------------------------------------------
+//
+// What a finding is called follows the figure the mistake puts beyond what
+// a hull can have: V/(A T) over CANNOT_FLOAT (Morrish's KB takes it; a box
+// has 1, and no hull holds more volume than its waterplane times its
+// draught, but for a bulb) or under TOO_LITTLE (a V-shaped hull, the
+// finest, has 1/2); L/B over LONGEST (a racing shell has 30) or under
+// SHORTEST; T/B over DEEPEST or under SHALLOWEST (a pontoon at light
+// draught has 1/25); KG over HIGHEST_KG times the larger of B and T (a
+// demihull's KG, that of the whole catamaran, reaches 1.6 times its own
+// beam).
+constexpr double CANNOT_FLOAT = 1.05;
+constexpr double TOO_LITTLE = 0.45;
+constexpr double LONGEST = 40.0;
+constexpr double SHORTEST = 0.5;
+constexpr double DEEPEST = 3.0;
+constexpr double SHALLOWEST = 1.0 / 60.0;
+constexpr double HIGHEST_KG = 2.2;
+
 // --- The candidate mistakes --------------------------------------------------------
 
-// The finding that weighs a candidate.
-enum class Rule {
-    volume,  // V / (A T) out of range: volume-too-small, cannot-float
-    spacing, // L / B over LONGEST: spacing-as-length
-    offsets, // L / B under SHORTEST: offsets-out-of-scale
-    draught, // T / B over DEEPEST: draught-out-of-scale
+// KG as meant from KG as written.
+enum class KgUndo {
+    none,
+    feet,           // KG in feet
+    from_waterline, // measured from the waterline: KG + T
+    point,          // a decimal point one place off
+};
+
+// The hull undone: its length, beam, draught and volume times these; KG
+// undone; the draught and KG each in the other's place; or the displacement
+// of a lighter condition (each of LIGHTER).
+struct Undo {
+    double length = 1.0;
+    double beam = 1.0;
+    double draught = 1.0;
+    double volume = 1.0;
+    KgUndo kg = KgUndo::none;
+    bool swap = false;
+    bool lighter = false;
 };
 
 // How the value meant is written from the digits of the value at fault.
@@ -91,107 +123,161 @@ enum class Written {
     point,     // the point moved `places` (right where positive)
     halved,    // the point moved `places`, then halved
     converted, // times `factor`, rounded to the fraction digits written
-    product,   // times `factor`, to 4 significant digits
     quotient,  // divided by `factor`, to 4 significant digits
     swapped,   // the KG's digits in the draught's place, and the draught's in the KG's
+    added,     // the draught added, to the fraction digits of either
     unknown,   // not from the digits: the displacement of another condition
 };
 
-// The hull undone: its length, beam, draught and volume times these.
-struct Undo {
-    double length = 1.0;
-    double beam = 1.0;
-    double draught = 1.0;
-    double volume = 1.0;
-};
-
 struct Candidate {
-    Rule rule;
     Quantity at; // the value at fault (half_breadth: every one, named at the widest)
-    Undo undo;   // the draught's factor of a swap is the KG over the draught
+    Undo undo;
     Written written;
     int places;
     double factor;
-    Text words;           // the cause (the unit, for the sizes' findings)
-    double offsets = 0.0; // every half-breadth times this (0: one value's cause)
+    Text words; // the cause
 };
 
-// Every mistake the judgement of the ship weighs, each rule's in the order
-// in which equally likely ones are named.
+// Every mistake the judgement of the ship weighs, in the order in which
+// equally likely ones are named.
 // clang-format off
 constexpr std::array CANDIDATES{
-    Candidate{Rule::volume, Quantity::displacement, {.volume = 1.0 / KILONEWTONS_PER_TONNE},
+    Candidate{Quantity::displacement, {.volume = 1.0 / KILONEWTONS_PER_TONNE},
               Written::quotient, 0, KILONEWTONS_PER_TONNE, Text::cause_kilonewtons},
-    Candidate{Rule::volume, Quantity::displacement, {.volume = 0.1},
+    Candidate{Quantity::displacement, {.volume = 0.1},
               Written::point, -1, 1.0, Text::cause_ten_times_too_large},
-    Candidate{Rule::volume, Quantity::displacement, {.volume = 0.001},
+    Candidate{Quantity::displacement, {.volume = 0.001},
               Written::point, -3, 1.0, Text::cause_kilograms},
-    Candidate{Rule::volume, Quantity::displacement, {.volume = 10.0},
+    Candidate{Quantity::displacement, {.volume = 10.0},
               Written::point, 1, 1.0, Text::cause_ten_times_too_small},
-    Candidate{Rule::volume, Quantity::mean_draught, {.draught = 10.0},
-              Written::point, 1, 1.0, Text::cause_draught_point},
-    Candidate{Rule::volume, Quantity::mean_draught, {.draught = 0.1},
-              Written::point, -1, 1.0, Text::cause_draught_point},
-    Candidate{Rule::volume, Quantity::mean_draught, {.draught = 0.001},
-              Written::point, -3, 1.0, Text::cause_draught_in_millimetres},
-    Candidate{Rule::volume, Quantity::mean_draught, {.draught = FOOT},
-              Written::converted, 0, FOOT, Text::cause_draught_in_feet},
-    Candidate{Rule::volume, Quantity::mean_draught, {},
-              Written::swapped, 0, 1.0, Text::cause_draught_kg_swapped},
-    Candidate{Rule::volume, Quantity::ordinate_spacing, {.length = 10.0},
-              Written::point, 1, 1.0, Text::cause_spacing_point},
-    Candidate{Rule::volume, Quantity::ordinate_spacing, {.length = 0.1},
-              Written::point, -1, 1.0, Text::cause_spacing_point},
-    Candidate{Rule::volume, Quantity::ordinate_spacing, {.length = 0.05},
-              Written::halved, -1, 1.0, Text::cause_length_as_spacing},
-    Candidate{Rule::volume, Quantity::ordinate_spacing, {.length = FOOT},
-              Written::converted, 0, FOOT, Text::cause_spacing_in_feet},
-    Candidate{Rule::volume, Quantity::half_breadth, {.beam = 0.5},
-              Written::halved, 0, 1.0, Text::cause_full_breadths, 0.5},
-    Candidate{Rule::volume, Quantity::half_breadth, {.beam = FOOT},
-              Written::converted, 0, FOOT, Text::cause_offsets_in_feet, FOOT},
-    // The displacement of another loading condition than the draught's: any
-    // volume, so weighed by the body's other figures alone.
-    Candidate{Rule::volume, Quantity::displacement, {.volume = 0.0},
+    Candidate{Quantity::displacement, {.lighter = true},
               Written::unknown, 0, 1.0, Text::cause_other_condition},
-    // The length given as the spacing first, then the others where they
-    // clearly beat it.
-    Candidate{Rule::spacing, Quantity::ordinate_spacing, {.length = 0.05},
-              Written::halved, -1, 1.0, Text::spacing_as_length_likely},
-    Candidate{Rule::spacing, Quantity::ordinate_spacing, {.length = 0.1},
-              Written::point, -1, 1.0, Text::spacing_as_length_point},
-    Candidate{Rule::spacing, Quantity::ordinate_spacing, {.length = FOOT},
-              Written::converted, 0, FOOT, Text::spacing_as_length_feet},
-    Candidate{Rule::offsets, Quantity::half_breadth, {.beam = 0.001},
-              Written::point, -3, 1.0, Text::unit_millimetres, 0.001},
-    Candidate{Rule::offsets, Quantity::half_breadth, {.beam = 0.01},
-              Written::point, -2, 1.0, Text::unit_centimetres, 0.01},
-    Candidate{Rule::draught, Quantity::mean_draught, {.draught = 0.001},
-              Written::point, -3, 1.0, Text::unit_millimetres},
-    Candidate{Rule::draught, Quantity::mean_draught, {.draught = 0.01},
-              Written::point, -2, 1.0, Text::unit_centimetres},
-    Candidate{Rule::draught, Quantity::mean_draught, {.draught = FOOT},
-              Written::product, 0, FOOT, Text::unit_feet},
+    Candidate{Quantity::mean_draught, {.draught = 0.1},
+              Written::point, -1, 1.0, Text::cause_draught_point},
+    Candidate{Quantity::mean_draught, {.draught = 10.0},
+              Written::point, 1, 1.0, Text::cause_draught_point},
+    Candidate{Quantity::mean_draught, {.draught = 0.001},
+              Written::point, -3, 1.0, Text::cause_draught_in_millimetres},
+    Candidate{Quantity::mean_draught, {.draught = 0.01},
+              Written::point, -2, 1.0, Text::cause_draught_in_centimetres},
+    Candidate{Quantity::mean_draught, {.draught = FOOT},
+              Written::converted, 0, FOOT, Text::cause_draught_in_feet},
+    Candidate{Quantity::mean_draught, {.swap = true},
+              Written::swapped, 0, 1.0, Text::cause_draught_kg_swapped},
+    Candidate{Quantity::ordinate_spacing, {.length = 0.1},
+              Written::point, -1, 1.0, Text::cause_spacing_point},
+    Candidate{Quantity::ordinate_spacing, {.length = 10.0},
+              Written::point, 1, 1.0, Text::cause_spacing_point},
+    Candidate{Quantity::ordinate_spacing, {.length = 0.05},
+              Written::halved, -1, 1.0, Text::cause_length_as_spacing},
+    Candidate{Quantity::ordinate_spacing, {.length = FOOT},
+              Written::converted, 0, FOOT, Text::cause_spacing_in_feet},
+    Candidate{Quantity::half_breadth, {.beam = 0.5},
+              Written::halved, 0, 1.0, Text::cause_full_breadths},
+    Candidate{Quantity::half_breadth, {.beam = FOOT},
+              Written::converted, 0, FOOT, Text::cause_offsets_in_feet},
+    Candidate{Quantity::half_breadth, {.beam = 0.001},
+              Written::point, -3, 1.0, Text::cause_offsets_in_millimetres},
+    Candidate{Quantity::half_breadth, {.beam = 0.01},
+              Written::point, -2, 1.0, Text::cause_offsets_in_centimetres},
+    Candidate{Quantity::kg, {.kg = KgUndo::feet},
+              Written::converted, 0, FOOT, Text::kg_cause_feet},
+    Candidate{Quantity::kg, {.kg = KgUndo::from_waterline},
+              Written::added, 0, 1.0, Text::kg_cause_from_waterline},
+    Candidate{Quantity::kg, {.kg = KgUndo::point},
+              Written::point, -1, 1.0, Text::kg_cause_point},
 };
 // clang-format on
 
-double prismatic(double volume, double area, double draught) {
-    return volume / (area * draught);
+// --- A hull's figures ----------------------------------------------------------------
+
+// The hull with a mistake undone, in the quantities its figures are of.
+struct Hull {
+    double length;
+    double beam;
+    double draught;
+    double volume;
+    double area;       // the waterplane's, A
+    double inertia;    // the waterplane's transverse moment of inertia, I
+    double kg;         // 0 where not known
+    double wide_end;   // the ends' half-breadths over the widest (no mistake of
+    double narrow_end; // every half-breadth changes them)
+    double prismatic() const { return volume / (area * draught); }
+    double gm() const {
+        // Morrish's KB, as tervox forms it; BM = I / V.
+        return (2.5 - prismatic()) * draught / 3.0 + inertia / volume - kg;
+    }
+};
+
+// kg: the KG as meant, 0 where it is not known (it reads 0 or less).
+Hull undone(const Ship& ship, const Undo& u, double lighter = 1.0) {
+    const HullFigures& h = ship.hull;
+    const double kg = ship.kg > 0.0f ? ship.kg : 0.0;
+    Hull out{h.length * u.length,
+             h.beam * u.beam,
+             (u.swap ? kg : h.draught) * u.draught,
+             h.volume * u.volume * lighter,
+             h.waterplane_area * u.length * u.beam,
+             h.inertia * u.length * u.beam * u.beam * u.beam,
+             u.swap ? h.draught : kg,
+             h.wide_end,
+             h.narrow_end};
+    switch (u.kg) {
+    case KgUndo::none:
+        break;
+    case KgUndo::feet:
+        out.kg *= FOOT;
+        break;
+    case KgUndo::from_waterline:
+        out.kg += out.draught;
+        break;
+    case KgUndo::point:
+        out.kg /= 10.0;
+        break;
+    }
+    return out;
 }
 
-// The body of the hull undone, with its KG where it is known (0 where it is
-// not, or a finding blames it).
-Body undone(const HullFigures& h, const Undo& u, double kg = 0.0) {
-    const double area = h.waterplane_area * u.length * u.beam;
-    Body body{h.length * u.length / (h.beam * u.beam), h.beam * u.beam / (h.draught * u.draught),
-              h.waterplane_coefficient,
-              prismatic(h.volume * u.volume, area, h.draught * u.draught)};
-    if (kg > 0.0) {
-        body.kg_draught = kg / (h.draught * u.draught);
-        body.kg_beam = kg / (h.beam * u.beam);
-    }
-    return body;
+Figures figures_of(const Hull& h) {
+    Figures z;
+    z.kg_known = h.kg > 0.0;
+    z.value = {std::log(h.length),
+               std::log(h.length / h.beam),
+               std::log(h.beam / h.draught),
+               std::log(h.area / (h.length * h.beam)),
+               std::log(h.prismatic()),
+               z.kg_known ? std::log(h.kg / h.draught) : 0.0,
+               z.kg_known ? h.gm() / h.beam : 0.0,
+               h.wide_end,
+               h.narrow_end};
+    return z;
 }
+
+constexpr double NOTHING = -std::numeric_limits<double>::infinity();
+
+// The log-likelihood of the hull with the candidate undone; NOTHING where
+// the candidate does not apply.
+double weigh_candidate(const Ship& ship, const Candidate& c) {
+    const bool kg_known = ship.kg > 0.0f;
+    if ((c.undo.kg != KgUndo::none || c.undo.swap) && !kg_known) {
+        return NOTHING;
+    }
+    if (c.undo.swap &&
+        !(ship.kg > SWAP_SHOWS * ship.draught || ship.kg * SWAP_SHOWS < ship.draught)) {
+        return NOTHING;
+    }
+    if (!c.undo.lighter) {
+        return weigh(figures_of(undone(ship, c.undo))).log_likelihood;
+    }
+    // Each lighter condition as likely: the mean of their likelihoods.
+    std::array<double, LIGHTER.size()> each{};
+    std::transform(LIGHTER.begin(), LIGHTER.end(), each.begin(), [&](double times) {
+        return weigh(figures_of(undone(ship, c.undo, times))).log_likelihood;
+    });
+    return log_sum(each) - std::log(static_cast<double>(LIGHTER.size()));
+}
+
+// --- The values -------------------------------------------------------------------------
 
 // The station of the widest half-breadth, where a cause of every
 // half-breadth is named.
@@ -213,16 +299,17 @@ const ValueRead& value_at(const FileCheck& check, Quantity quantity) {
     return particular(check, quantity);
 }
 
-// The value times factor, rounded to the fraction digits the person wrote
-// (at least 2), trailing zeros dropped: a unit converted back.
-std::string converted(const ValueRead& value, double factor) {
+int fraction_digits(const ValueRead& value) {
     const std::string_view written = trimmed(value.field);
     const std::size_t point = written.find('.');
-    int digits = point == std::string_view::npos ? 0 : static_cast<int>(written.size() - point - 1);
-    digits = std::clamp(digits, 2, 6);
+    return point == std::string_view::npos ? 0 : static_cast<int>(written.size() - point - 1);
+}
+
+// A value to `digits` decimals (at least 2, at most 6), trailing zeros
+// dropped: a value worked out from written ones, as the person would write it.
+std::string decimals(double value, int digits) {
     std::array<char, 64> text{};
-    const int n = std::snprintf(text.data(), text.size(), "%.*f", digits,
-                                static_cast<double>(*value.value) * factor);
+    const int n = std::snprintf(text.data(), text.size(), "%.*f", std::clamp(digits, 2, 6), value);
     std::string out(text.data(), static_cast<std::size_t>(std::max(n, 0)));
     while (out.ends_with('0') && !out.ends_with(".0")) {
         out.pop_back();
@@ -232,37 +319,50 @@ std::string converted(const ValueRead& value, double factor) {
 
 // The value meant, as the candidate writes it from the value at fault.
 std::string meant_text(const FileCheck& check, const Candidate& c, const ValueRead& value) {
+    const double v = static_cast<double>(*value.value);
     switch (c.written) {
     case Written::point:
         return moved_point(*value.value, c.places);
     case Written::halved:
         return moved_point(*value.value, c.places, true);
     case Written::converted:
-        return converted(value, c.factor);
-    case Written::product:
-        return figure(static_cast<double>(*value.value) * c.factor, 4);
+        return decimals(v * c.factor, fraction_digits(value));
     case Written::quotient:
-        return figure(static_cast<double>(*value.value) / c.factor, 4);
+        return figure(v / c.factor, 4);
     case Written::swapped:
         return shortest_decimal(*particular(check, Quantity::kg).value);
+    case Written::added: {
+        const ValueRead& draught = particular(check, Quantity::mean_draught);
+        return decimals(v + static_cast<double>(*draught.value),
+                        std::max(fraction_digits(value), fraction_digits(draught)));
+    }
     case Written::unknown:
         return {};
     }
     return {};
 }
 
-// Every half-breadth converted (by moving its point where places is not
-// 0): the fix of a cause of them all.
-std::optional<Fix> offsets_fix(const FileCheck& check, double factor, int places = 0) {
+// The candidate's fix: its value at its line; every half-breadth for a
+// cause of them all; both values for a swap; none where the digits do not
+// give the value.
+std::optional<Fix> candidate_fix(const FileCheck& check, const Candidate& c) {
+    if (c.written == Written::unknown) {
+        return std::nullopt;
+    }
+    if (c.written == Written::swapped) {
+        return swap_fix(particular(check, Quantity::mean_draught), particular(check, Quantity::kg));
+    }
+    if (c.at != Quantity::half_breadth) {
+        const ValueRead& value = value_at(check, c.at);
+        return number_fix(value, field_number(meant_text(check, c, value)), Applicability::unsafe);
+    }
     Fix fix{Applicability::unsafe, {}};
     for (std::size_t k = 0; k < STATIONS; ++k) {
         const ValueRead& value = half_breadth(check, k);
         if (*value.value == 0.0f) {
             continue;
         }
-        const std::string text =
-            places != 0 ? moved_point(*value.value, places) : converted(value, factor);
-        std::optional<Edit> edit = number_edit(value, field_number(text));
+        std::optional<Edit> edit = number_edit(value, field_number(meant_text(check, c, value)));
         if (!edit) {
             return std::nullopt;
         }
@@ -271,370 +371,340 @@ std::optional<Fix> offsets_fix(const FileCheck& check, double factor, int places
     return fix;
 }
 
-// --- The volume ----------------------------------------------------------------------
+// --- The words ---------------------------------------------------------------------------
 
-// A likely cause of a figure out of range: the value at fault, what it
-// would be, and how well the hull undone fits the population.
-struct Cause {
+// What a finding of the ship is about: the figure that the mistake puts
+// beyond what a hull can have, or what it concerns.
+FindingId finding_of(const Hull& written, Quantity at, bool swap) {
+    const double slenderness = written.length / written.beam;
+    const double depth = written.draught / written.beam;
+    const double p = written.prismatic();
+    if (at == Quantity::kg && !swap) {
+        return written.kg > HIGHEST_KG * std::max(written.beam, written.draught)
+                   ? FindingId::kg_out_of_scale
+                   : FindingId::kg_of_no_craft;
+    }
+    if (at == Quantity::ordinate_spacing && slenderness > LONGEST) {
+        return FindingId::spacing_as_length;
+    }
+    if (at == Quantity::half_breadth && slenderness < SHORTEST) {
+        return FindingId::offsets_out_of_scale;
+    }
+    if (at == Quantity::mean_draught && !swap && (depth > DEEPEST || depth < SHALLOWEST)) {
+        return FindingId::draught_out_of_scale;
+    }
+    if (p > CANNOT_FLOAT) {
+        return FindingId::cannot_float;
+    }
+    if (p < TOO_LITTLE) {
+        return FindingId::volume_too_small;
+    }
+    return swap ? FindingId::kg_of_no_craft : FindingId::hull_of_no_craft;
+}
+
+// The figure a cause gives the hull, as the finding states its own.
+Message then_of(FindingId id, const Hull& h) {
+    switch (id) {
+    case FindingId::spacing_as_length:
+    case FindingId::offsets_out_of_scale:
+        return {Text::then_slenderness, {arg("value", figure(h.length / h.beam, 3))}};
+    case FindingId::draught_out_of_scale:
+        return {Text::then_depth, {arg("value", figure(h.draught / h.beam, 3))}};
+    case FindingId::kg_out_of_scale:
+    case FindingId::kg_of_no_craft:
+        return {Text::then_gm, {arg("value", figure(h.gm(), 3))}};
+    default:
+        return {Text::then_prismatic, {arg("value", figure(h.prismatic(), 2))}};
+    }
+}
+
+// A candidate weighed: its log-likelihood undone.
+struct Weighed {
     const Candidate* candidate;
-    Message text;
-    // cppcheck-suppress unusedStructMember
-    std::string fitting; // the value it would be, as the finding writes it
-    Fit fit;
+    double log_likelihood;
 };
 
-// The causes whose undoing makes a ship some craft family has: the
-// displacement, draught, spacing or every half-breadth written in another
-// unit or a decimal point off. Each is weighed by the figures of the hull
-// undone (L/B, B/T, Cw, V/(A T)), not by V/(A T) alone: a draught a point
-// off and a displacement ten times too small give the same V/(A T), but
-// only one of them a B/T that ships have.
-std::vector<Cause> volume_causes(const FileCheck& check, const Ship& ship) {
-    const HullFigures& h = ship.hull;
-    std::vector<Cause> causes;
-    for (const Candidate& c : CANDIDATES) {
-        if (c.rule != Rule::volume) {
-            continue;
-        }
-        Undo u = c.undo;
-        // A lighter condition's displacement leaves too little volume; a
-        // heavier one's is weighed among the displacement's other causes.
-        if (c.written == Written::unknown && ship.hull.prismatic_vertical > CANNOT_FLOAT) {
-            continue;
-        }
-        if (c.written == Written::swapped) {
-            if (!(ship.kg > 0.0f) ||
-                !(ship.kg > SWAP_SHOWS * ship.draught || ship.kg * SWAP_SHOWS < ship.draught)) {
-                continue;
-            }
-            u.draught = ship.kg / ship.draught;
-        }
-        // An explanation must make an ordinary ship: one that only a SWATH
-        // strut, a semi-submersible, a submarine or a keel yacht entered to
-        // its keel's bottom resembles is no explanation of a volume (those
-        // craft get notes of their own as written), so the body is weighed
-        // without its KG.
-        const Body body = undone(h, u);
-        Fit weighed = fit(body);
-        if (c.written == Written::unknown) {
-            weighed.reach += ANY_VOLUME;
-        }
-        if (!weighed.common) {
-            continue;
-        }
-        std::string written = meant_text(check, c, value_at(check, c.at));
-        Message said =
-            c.written == Written::unknown ? Message(c.words)
-            : c.words == Text::cause_full_breadths
-                ? Message(c.words, {arg("ratio", figure(body.prismatic, 2))})
-                : Message(Text::cause_fitting, {arg("cause", c.words), arg("fitting", written),
-                                                arg("ratio", figure(body.prismatic, 2))});
-        causes.push_back({&c, std::move(said), std::move(written), weighed});
+// The cause in words: the value it would have (at its line where the
+// finding stands at another) and the figure then.
+Message cause_said(const FileCheck& check, const Ship& ship, FindingId id, std::size_t line,
+                   const Candidate& c) {
+    if (c.written == Written::unknown) {
+        return c.words;
     }
-    // The likeliest first: the one nearest the middle of its family's
-    // ranges. Those about as likely as the first stay beside it; the rest
-    // are dropped.
-    std::stable_sort(causes.begin(), causes.end(),
-                     [](const Cause& a, const Cause& b) { return a.fit.reach < b.fit.reach; });
-    if (!causes.empty()) {
-        const double best = causes.front().fit.reach;
-        std::erase_if(causes, [&](const Cause& c) { return c.fit.reach > best + CLEARLY_BETTER; });
+    const Hull h = undone(ship, c.undo);
+    const Message then = then_of(id, h);
+    if (c.at == Quantity::half_breadth && c.written == Written::halved) {
+        return {Text::cause_full_breadths_fitting, {arg("cause", c.words), arg("then", then)}};
     }
-    return causes;
+    const ValueRead& value = value_at(check, c.at);
+    const std::string fitting = meant_text(check, c, value);
+    if (c.undo.swap) {
+        return {Text::cause_swapped_fitting,
+                {arg("cause", c.words), arg("fitting", fitting),
+                 arg("kg", shortest_decimal(ship.draught)), arg("then", then)}};
+    }
+    if (value.line != line) {
+        return {Text::cause_fitting_at,
+                {arg("cause", c.words), arg("fitting", fitting),
+                 arg("line", std::to_string(value.line)), arg("then", then)}};
+    }
+    return {Text::cause_fitting,
+            {arg("cause", c.words), arg("fitting", fitting), arg("then", then)}};
 }
 
-// The likeliest two.
-Message listed(const std::vector<Cause>& causes) {
-    if (causes.empty()) {
-        return Text::causes_none;
+Message causes_said(std::vector<Message> causes) {
+    switch (causes.size()) {
+    case 1:
+        return {Text::causes_one, {arg("first", std::move(causes[0]))}};
+    case 2:
+        return {Text::causes_two,
+                {arg("first", std::move(causes[0])), arg("second", std::move(causes[1]))}};
+    default:
+        return {Text::causes_three,
+                {arg("first", std::move(causes[0])), arg("second", std::move(causes[1])),
+                 arg("third", std::move(causes[2]))}};
     }
-    if (causes.size() == 1) {
-        return {Text::causes_one, {arg("first", causes[0].text)}};
-    }
-    return {Text::causes_two, {arg("first", causes[0].text), arg("second", causes[1].text)}};
 }
 
-// kg: the KG as meant, none where a finding blames the KG (or it reads 0,
-// a blank): the craft family is then judged by the body alone.
-void volume(const FileCheck& check, const Ship& ship, std::optional<double> kg,
-            Findings& findings) {
-    const HullFigures& h = ship.hull;
-    const double p = h.prismatic_vertical;
-    const bool too_much = p > CANNOT_FLOAT;
-    if (!too_much && p >= TOO_LITTLE) {
-        return;
-    }
-    // Right as written for some craft (a SWATH strut, a keel yacht's draught
-    // to the keel's bottom): a note naming them, no guess at a mistake.
-    const std::vector<Text> families = craft_families_of_body(h, kg);
-    if (!families.empty()) {
-        const ValueRead& at =
-            particular(check, too_much ? Quantity::displacement : Quantity::mean_draught);
-        const std::vector<Arg> args{arg("ratio", figure(p, 3)), arg("volume", figure(h.volume, 4)),
-                                    arg("area", figure(h.waterplane_area, 4)),
-                                    arg("draught", figure(h.draught, 4)),
-                                    arg("crafts", craft_list(families))};
-        if (too_much) {
-            findings.add(FindingId::wider_below_waterline, at.line, column_of(at),
-                         {Text::wider_below_waterline, args}, Text::wider_below_waterline_hint);
-        } else {
-            findings.add(FindingId::keel_draught, at.line, column_of(at),
-                         {Text::keel_draught, args}, Text::keel_draught_hint);
-        }
-        return;
-    }
-    const std::vector<Cause> causes = volume_causes(check, ship);
-    // The value at fault, where every likely cause points at one; the
-    // displacement, which the finding weighs, otherwise.
-    const bool one_value =
-        !causes.empty() && std::all_of(causes.begin(), causes.end(), [&](const Cause& c) {
-            return c.candidate->at == causes.front().candidate->at;
-        });
-    const ValueRead& at = one_value ? value_at(check, causes.front().candidate->at)
-                                    : particular(check, Quantity::displacement);
-    const std::vector<Arg> args{arg("ratio", figure(p, 3)), arg("volume", figure(h.volume, 4)),
-                                arg("area", figure(h.waterplane_area, 4)),
-                                arg("draught", figure(h.draught, 4)),
-                                arg("causes", listed(causes))};
-    // The likeliest cause's value, when it is one value's.
-    std::optional<Fix> fix;
-    if (!causes.empty()) {
-        const Candidate& likeliest = *causes.front().candidate;
-        if (likeliest.written == Written::swapped) {
-            fix = swap_fix(particular(check, Quantity::mean_draught),
-                           particular(check, Quantity::kg));
-        } else if (likeliest.offsets != 0.0) {
-            fix = offsets_fix(check, likeliest.offsets);
-        } else if (!causes.front().fitting.empty()) {
-            fix = number_fix(value_at(check, likeliest.at), field_number(causes.front().fitting),
-                             Applicability::unsafe);
-        }
-    }
-    if (too_much) {
-        findings.add(FindingId::cannot_float, at.line, column_of(at), {Text::cannot_float, args},
-                     Text::cannot_float_hint, std::move(fix));
-    } else {
-        findings.add(FindingId::volume_too_small, at.line, column_of(at),
-                     {Text::volume_too_small, args}, Text::volume_too_small_hint, std::move(fix));
-    }
-    std::vector<Explanation> explanations;
-    explanations.reserve(causes.size());
-    std::transform(causes.begin(), causes.end(), std::back_inserter(explanations),
-                   [&check, rank = std::size_t{0}](const Cause& c) mutable {
-                       return Explanation{value_at(check, c.candidate->at).line, c.fitting, ++rank};
-                   });
-    findings.explain(std::move(explanations));
-}
-
-// --- The sizes -----------------------------------------------------------------------
-
-// The hull with its length (and waterplane) times this.
-HullFigures spacing_undone(const HullFigures& h, double factor) {
-    HullFigures u = h;
-    u.length *= factor;
-    u.waterplane_area *= factor;
-    u.prismatic_vertical /= factor;
-    u.block_coefficient /= factor;
-    return u;
-}
-
-// The candidates a size's finding weighs, in the table's order.
-std::vector<const Candidate*> candidates_of(Rule rule) {
-    std::vector<const Candidate*> found;
-    for (const Candidate& c : CANDIDATES) {
-        if (c.rule == rule) {
-            found.push_back(&c);
-        }
-    }
-    return found;
-}
-
-// What the sizes' findings took to be wrong.
-struct Sizes {
-    bool found = false;    // the draught, spacing or offsets out of scale
-    bool kg_found = false; // the KG negative or out of scale
-};
-
-// The sizes against each other; found when the draught, spacing or offsets
-// are out of scale (which makes the volume out of range too).
-Sizes sizes(const FileCheck& check, const Ship& ship, Findings& findings) {
-    const HullFigures& h = ship.hull;
-    const double slenderness = h.length / h.beam;
-    const double depth_ratio = h.draught / h.beam;
-    // The hull with the spacing as this finding takes it to be meant: the
-    // draught's and KG's findings judge that hull, so that one slip in the
-    // spacing gives one finding.
-    HullFigures meant = h;
-    bool found = false;
-    // The KG, where it reads as one a ship may have.
-    const double kg_known = ship.kg > 0.0f ? ship.kg : 0.0;
-    if (slenderness > LONGEST) {
-        const ValueRead& at = particular(check, Quantity::ordinate_spacing);
-        Message finding(Text::spacing_as_length,
-                        {arg("length", figure(h.length, 4)), arg("ratio", figure(slenderness, 3)),
-                         arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2))});
-        std::optional<Fix> fix;
-        // The length given as the spacing, the spacing a point off or in
-        // feet: the one whose undone hull the population has, the length
-        // first.
-        const std::vector<const Candidate*> candidates = candidates_of(Rule::spacing);
-        const Candidate& as_length = *candidates[0];
-        const Fit as_length_fit = fit(undone(h, as_length.undo, kg_known));
-        const double fair = undone(h, as_length.undo).length_beam;
-        // The likeliest of the others.
-        const Candidate* other = nullptr;
-        Fit other_fit;
-        for (std::size_t k = 1; k < candidates.size(); ++k) {
-            const Fit f = fit(undone(h, candidates[k]->undo, kg_known));
-            if (f.common && f.reach < other_fit.reach) {
-                other = candidates[k];
-                other_fit = f;
-            }
-        }
-        const Candidate* chosen = nullptr;
-        if (other != nullptr &&
-            (!as_length_fit.common || other_fit.reach + CLEARLY_BETTER < as_length_fit.reach)) {
-            chosen = other;
-        } else if (fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
-            chosen = &as_length;
-        }
-        if (chosen != nullptr) {
-            finding.text = chosen->words;
-            const std::string text = meant_text(check, *chosen, at);
-            finding.args.push_back(arg("fit", text));
-            finding.args.push_back(arg("written", shortest_decimal(ship.spacing)));
-            fix = number_fix(at, field_number(text), Applicability::unsafe);
-            meant = spacing_undone(h, chosen->undo.length);
-        }
-        findings.add(FindingId::spacing_as_length, at.line, column_of(at), std::move(finding),
-                     Text::spacing_as_length_hint, std::move(fix));
-        found = true;
-    } else if (slenderness < SHORTEST) {
-        std::size_t widest = 0;
-        for (std::size_t k = 1; k < STATIONS; ++k) {
-            if (*half_breadth(check, k).value > *half_breadth(check, widest).value) {
-                widest = k;
-            }
-        }
-        const ValueRead& at = half_breadth(check, widest);
-        std::optional<Fix> fix;
-        Message finding(Text::offsets_out_of_scale,
-                        {arg("beam", figure(h.beam, 4)), arg("ratio", figure(1.0 / slenderness, 3)),
-                         arg("length", figure(h.length, 4))});
-        // The unit whose undone hull the population has (V/(A T) tells mm
-        // from cm).
-        for (const Candidate* c : candidates_of(Rule::offsets)) {
-            const Body body = undone(h, c->undo);
-            const double fair = body.length_beam;
-            if (fit(body).common && fair >= FAIR_LENGTH_LOW && fair <= LONGEST) {
-                finding.text = Text::offsets_out_of_scale_likely;
-                finding.args.push_back(arg("unit", c->words));
-                finding.args.push_back(arg("station", std::string(hydro::STATION_LABELS[widest])));
-                finding.args.push_back(arg("fit", meant_text(check, *c, at)));
-                fix = offsets_fix(check, c->offsets, c->places);
-                break;
-            }
-        }
-        findings.add(FindingId::offsets_out_of_scale, at.line, column_of(at), std::move(finding),
-                     Text::offsets_out_of_scale_hint, std::move(fix));
-        found = true;
-    }
-    // A SWATH strut is deeper than wide, a multihull's float carries the
-    // whole ship's KG: right for those craft, said in their notes.
-    const bool craft = !craft_families_of_body(meant, ship.kg).empty();
-    const bool craft_with_kg = craft && !craft_families_of(meant, ship.kg).empty();
-    if ((depth_ratio > DEEPEST && !craft) || (!found && depth_ratio < SHALLOWEST)) {
-        const ValueRead& at = particular(check, Quantity::mean_draught);
-        const bool deep = depth_ratio > DEEPEST;
-        std::optional<Fix> fix;
-        Message finding(deep ? Text::draught_out_of_scale_deep : Text::draught_out_of_scale_shallow,
-                        {arg("draught", figure(h.draught, 4)),
-                         arg("ratio", figure(deep ? depth_ratio : 1.0 / depth_ratio, 3)),
-                         arg("beam", figure(h.beam, 4))});
-        if (deep) {
-            for (const Candidate* c : candidates_of(Rule::draught)) {
-                const Body body = undone(h, c->undo);
-                const double fair = 1.0 / body.beam_draught;
-                if (fair <= DEEPEST && fair >= SHALLOWEST && body.prismatic >= FAIR_LOW &&
-                    body.prismatic <= CANNOT_FLOAT) {
-                    const std::string text = meant_text(check, *c, at);
-                    finding.text = Text::draught_out_of_scale_deep_likely;
-                    finding.args.push_back(arg("unit", c->words));
-                    finding.args.push_back(arg("fit", text));
-                    fix = number_fix(at, field_number(text), Applicability::unsafe);
-                    break;
-                }
-            }
-        }
-        findings.add(FindingId::draught_out_of_scale, at.line, column_of(at), std::move(finding),
-                     Text::draught_out_of_scale_hint, std::move(fix));
-        found = true;
-    }
-    const ValueRead& kg = particular(check, Quantity::kg);
+// The finding's own statement of the figure the id is about, with the
+// causes (or the figures no craft has) appended.
+Message finding_said(FindingId id, const Hull& h, Message causes) {
     const double height = std::max(h.beam, h.draught);
-    const bool kg_found = ship.kg < 0.0f || (ship.kg > HIGHEST_KG * height && !craft_with_kg);
+    switch (id) {
+    case FindingId::cannot_float:
+    case FindingId::volume_too_small:
+        return {id == FindingId::cannot_float ? Text::cannot_float : Text::volume_too_small,
+                {arg("ratio", figure(h.prismatic(), 3)), arg("volume", figure(h.volume, 4)),
+                 arg("area", figure(h.area, 4)), arg("draught", figure(h.draught, 4)),
+                 arg("causes", std::move(causes))}};
+    case FindingId::spacing_as_length:
+        return {Text::spacing_as_length,
+                {arg("length", figure(h.length, 4)), arg("ratio", figure(h.length / h.beam, 3)),
+                 arg("beam", figure(h.beam, 4)), arg("longest", figure(LONGEST, 2)),
+                 arg("causes", std::move(causes))}};
+    case FindingId::offsets_out_of_scale:
+        return {Text::offsets_out_of_scale,
+                {arg("beam", figure(h.beam, 4)), arg("ratio", figure(h.beam / h.length, 3)),
+                 arg("length", figure(h.length, 4)), arg("causes", std::move(causes))}};
+    case FindingId::draught_out_of_scale: {
+        const bool deep = h.draught / h.beam > 1.0;
+        return {deep ? Text::draught_out_of_scale_deep : Text::draught_out_of_scale_shallow,
+                {arg("draught", figure(h.draught, 4)),
+                 arg("ratio", figure(deep ? h.draught / h.beam : h.beam / h.draught, 3)),
+                 arg("beam", figure(h.beam, 4)), arg("causes", std::move(causes))}};
+    }
+    case FindingId::kg_out_of_scale:
+        return {Text::kg_out_of_scale,
+                {arg("kg", figure(h.kg, 4)), arg("ratio", figure(h.kg / height, 3)),
+                 arg("beam", figure(h.beam, 4)), arg("draught", figure(h.draught, 4)),
+                 arg("causes", std::move(causes))}};
+    case FindingId::kg_of_no_craft:
+        return {Text::kg_of_no_craft,
+                {arg("kg", figure(h.kg, 4)), arg("gm", figure(h.gm(), 4)),
+                 arg("ratio", figure(h.gm() / h.beam, 3)), arg("causes", std::move(causes))}};
+    default:
+        return {Text::hull_of_no_craft,
+                {arg("length", figure(h.length, 4)),
+                 arg("slenderness", figure(h.length / h.beam, 3)),
+                 arg("breadth", figure(h.beam / h.draught, 3)),
+                 arg("waterplane", figure(h.area / (h.length * h.beam), 3)),
+                 arg("ratio", figure(h.prismatic(), 3)), arg("causes", std::move(causes))}};
+    }
+}
+
+Text hint_of(FindingId id) {
+    switch (id) {
+    case FindingId::cannot_float:
+        return Text::cannot_float_hint;
+    case FindingId::volume_too_small:
+        return Text::volume_too_small_hint;
+    case FindingId::spacing_as_length:
+        return Text::spacing_as_length_hint;
+    case FindingId::offsets_out_of_scale:
+        return Text::offsets_out_of_scale_hint;
+    case FindingId::draught_out_of_scale:
+        return Text::draught_out_of_scale_hint;
+    case FindingId::kg_out_of_scale:
+    case FindingId::kg_of_no_craft:
+        return Text::hint_check_kg;
+    default:
+        return Text::hull_of_no_craft_hint;
+    }
+}
+
+// The line a finding without a cause stands at: the value its figure is
+// most directly of.
+const ValueRead& line_of(const FileCheck& check, FindingId id) {
+    switch (id) {
+    case FindingId::spacing_as_length:
+        return particular(check, Quantity::ordinate_spacing);
+    case FindingId::offsets_out_of_scale:
+        return value_at(check, Quantity::half_breadth);
+    case FindingId::draught_out_of_scale:
+        return particular(check, Quantity::mean_draught);
+    case FindingId::kg_out_of_scale:
+    case FindingId::kg_of_no_craft:
+        return particular(check, Quantity::kg);
+    default:
+        return particular(check, Quantity::displacement);
+    }
+}
+
+// Whether the hull crosses a limit that no hull of any ordinary ship
+// crosses, and which: the id of a finding without a guess (nullopt: none
+// crossed). A hull short of every such limit that no single mistake
+// explains is left alone: a real craft the population has not drawn (a
+// lifeboat, a planing hull with a low KG) may be unlike any it has.
+std::optional<FindingId> limit_crossed(const Hull& h) {
+    const double slenderness = h.length / h.beam;
+    const double depth = h.draught / h.beam;
+    if (slenderness > LONGEST) {
+        return FindingId::spacing_as_length;
+    }
+    if (slenderness < SHORTEST) {
+        return FindingId::offsets_out_of_scale;
+    }
+    if (depth > DEEPEST || depth < SHALLOWEST) {
+        return FindingId::draught_out_of_scale;
+    }
+    if (h.prismatic() > CANNOT_FLOAT) {
+        return FindingId::cannot_float;
+    }
+    if (h.prismatic() < TOO_LITTLE) {
+        return FindingId::volume_too_small;
+    }
+    if (h.kg > HIGHEST_KG * std::max(h.beam, h.draught)) {
+        return FindingId::kg_out_of_scale;
+    }
+    return std::nullopt;
+}
+
+// --- The notes -------------------------------------------------------------------------
+
+// A hull that only an unusual craft is: a note naming those craft, at the
+// value that makes it unusual (the draught of a keel yacht's keel, the
+// displacement of a hull wider below the waterline, a multihull's KG).
+void craft_note(const FileCheck& check, const Hull& h, const Figures& z, Findings& findings) {
+    const Weight w = weigh(z);
+    const Family family = row_family(w.likeliest);
+    if (note_of(family) == Text::none) {
+        return;
+    }
+    const std::vector<Text> crafts = noted_families(z, AS_LIKELY);
+    const std::vector<Arg> volume_args{
+        arg("ratio", figure(h.prismatic(), 3)), arg("volume", figure(h.volume, 4)),
+        arg("area", figure(h.area, 4)), arg("draught", figure(h.draught, 4)),
+        arg("crafts", craft_list(crafts))};
+    if (family == Family::sailing_yacht_keel_draught) {
+        const ValueRead& at = particular(check, Quantity::mean_draught);
+        findings.add(FindingId::keel_draught, at.line, column_of(at),
+                     {Text::keel_draught, volume_args}, Text::keel_draught_hint);
+    } else if (family == Family::catamaran_demihull || family == Family::trimaran_float ||
+               !(h.prismatic() > 1.0)) {
+        const ValueRead& at = particular(check, Quantity::kg);
+        findings.add(FindingId::kg_of_whole_ship, at.line, column_of(at),
+                     {Text::kg_of_whole_ship,
+                      {arg("kg", figure(h.kg, 4)),
+                       arg("ratio", figure(h.kg / std::max(h.beam, h.draught), 3)),
+                       arg("beam", figure(h.beam, 4)), arg("draught", figure(h.draught, 4)),
+                       arg("crafts", craft_list(crafts))}},
+                     Text::kg_of_whole_ship_hint);
+    } else {
+        const ValueRead& at = particular(check, Quantity::displacement);
+        findings.add(FindingId::wider_below_waterline, at.line, column_of(at),
+                     {Text::wider_below_waterline, volume_args}, Text::wider_below_waterline_hint);
+    }
+}
+
+// Whether no ordinary craft (none a note names) is as likely as NO_CRAFT
+// with these figures.
+bool only_unusual(const Figures& z) {
+    const Weight w = weigh(z);
+    return w.log_likelihood >= NO_CRAFT && note_of(row_family(w.likeliest)) != Text::none &&
+           weigh_ordinary(z) < NO_CRAFT;
+}
+
+} // namespace
+
+void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings) {
+    const ValueRead& kg = particular(check, Quantity::kg);
     if (ship.kg < 0.0f) {
-        // A minus sign typed by mistake.
+        // A minus sign typed by mistake; the ship is judged without its KG.
         const std::string_view written = trimmed(kg.field);
         findings.add(
             FindingId::kg_negative, kg.line, column_of(kg),
             {Text::kg_negative, {arg("kg", shortest_decimal(ship.kg))}}, Text::kg_negative_hint,
             written.starts_with('-') ? number_fix(kg, written.substr(1), Applicability::unsafe)
                                      : std::nullopt);
-    } else if (ship.kg > HIGHEST_KG * height && craft_with_kg) {
+    } else if (ship.kg == 0.0f) {
+        // A blank reads 0: the centre of gravity on the keel, which no
+        // craft has; named without a guess, and the ship judged without it.
         findings.add(
-            FindingId::kg_of_whole_ship, kg.line, column_of(kg),
-            {Text::kg_of_whole_ship,
-             {arg("kg", shortest_decimal(ship.kg)), arg("ratio", figure(ship.kg / height, 3)),
-              arg("beam", figure(h.beam, 4)), arg("draught", figure(h.draught, 4)),
-              arg("crafts", craft_list(craft_families_of(meant, ship.kg)))}},
-            Text::kg_of_whole_ship_hint);
-    } else if (ship.kg > HIGHEST_KG * height) {
-        Message finding(Text::kg_out_of_scale,
-                        {arg("kg", shortest_decimal(ship.kg)),
-                         arg("ratio", figure(ship.kg / height, 3)), arg("beam", figure(h.beam, 4)),
-                         arg("draught", figure(h.draught, 4))});
-        std::optional<Fix> fix;
-        // A point one place off, or KG in feet: the one whose KG and GM
-        // some craft has, clearly nearer the middle of its ranges than the
-        // other's; neither is guessed where both fit about as well.
-        const auto reach_with = [&](double kg_then) {
-            if (!check.results) {
-                return 2.0;
-            }
-            const double gm_then = static_cast<double>(check.results->kb) +
-                                   static_cast<double>(check.results->bm) - kg_then;
-            return reach(stability_of(h, h.draught, kg_then, gm_then));
-        };
-        const double tenth_reach = reach_with(ship.kg / 10.0);
-        const double feet_reach = reach_with(ship.kg * FOOT);
-        const bool tenth_fits = ship.kg / 10.0 <= HIGHEST_KG * height;
-        if (feet_reach <= 1.0 && feet_reach + CLEARLY_BETTER < tenth_reach) {
-            const std::string feet = converted(kg, FOOT);
-            finding.text = Text::kg_out_of_scale_feet;
-            finding.args.push_back(arg("fit", feet));
-            fix = number_fix(kg, field_number(feet), Applicability::unsafe);
-        } else if (tenth_fits &&
-                   !(feet_reach <= 1.0 && feet_reach < tenth_reach + CLEARLY_BETTER)) {
-            const std::string tenth = moved_point(ship.kg, -1);
-            finding.text = Text::kg_out_of_scale_likely;
-            finding.args.push_back(arg("fit", tenth));
-            fix = number_fix(kg, field_number(tenth), Applicability::unsafe);
-        }
-        findings.add(FindingId::kg_out_of_scale, kg.line, column_of(kg), std::move(finding),
-                     Text::hint_check_kg, std::move(fix));
+            FindingId::kg_of_no_craft, kg.line, column_of(kg),
+            {Text::kg_of_no_craft_zero,
+             {arg("kg", shortest_decimal(ship.kg)), arg("gm", figure(undone(ship, {}).gm(), 4))}},
+            Text::kg_of_no_craft_zero_hint);
     }
-    return {found, kg_found};
-}
-
-} // namespace
-
-void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings) {
-    const Sizes sized = sizes(check, ship, findings);
-    if (!sized.found) {
-        volume(check, ship,
-               sized.kg_found || !(ship.kg > 0.0f) ? std::nullopt : std::optional<double>(ship.kg),
-               findings);
+    const Hull written = undone(ship, {});
+    const Figures z0 = figures_of(written);
+    const double as_written = weigh(z0).log_likelihood;
+    std::vector<Weighed> weighed;
+    for (const Candidate& c : CANDIDATES) {
+        const double l = weigh_candidate(ship, c);
+        if (l != NOTHING) {
+            weighed.push_back({&c, l});
+        }
+    }
+    std::stable_sort(weighed.begin(), weighed.end(), [](const Weighed& a, const Weighed& b) {
+        return a.log_likelihood > b.log_likelihood;
+    });
+    const bool explained = !weighed.empty() &&
+                           weighed.front().log_likelihood > as_written + CLEARLY_LIKELIER &&
+                           weighed.front().log_likelihood >= NO_CRAFT;
+    if (!explained) {
+        const std::optional<FindingId> crossed = limit_crossed(written);
+        const bool unusual = note_of(row_family(weigh(z0).likeliest)) != Text::none;
+        if (crossed && !unusual && as_written < NO_CRAFT) {
+            // No hull, and no single mistake makes one: the figures no craft
+            // has, without a guess.
+            const ValueRead& at = line_of(check, *crossed);
+            findings.add(*crossed, at.line, column_of(at),
+                         finding_said(*crossed, written, Text::causes_none_fit), hint_of(*crossed));
+            findings.explain({});
+        } else if ((crossed && unusual) || only_unusual(z0)) {
+            craft_note(check, written, z0, findings);
+        }
+        return;
+    }
+    // The likeliest, and those the figures cannot tell from it.
+    std::vector<const Candidate*> named;
+    for (const Weighed& w : weighed) {
+        if (named.size() < MOST_NAMED &&
+            w.log_likelihood >= weighed.front().log_likelihood - AS_LIKELY) {
+            named.push_back(w.candidate);
+        }
+    }
+    const Candidate& likeliest = *named.front();
+    const FindingId id = finding_of(written, likeliest.at, likeliest.undo.swap);
+    const ValueRead& at = value_at(check, likeliest.at);
+    std::vector<Message> causes;
+    std::vector<Explanation> explanations;
+    for (const Candidate* c : named) {
+        causes.push_back(cause_said(check, ship, id, at.line, *c));
+        const ValueRead& value = value_at(check, c->at);
+        explanations.push_back({value.line, meant_text(check, *c, value), explanations.size() + 1});
+    }
+    // Mended only where one explanation stands alone.
+    std::optional<Fix> fix = named.size() == 1 ? candidate_fix(check, likeliest) : std::nullopt;
+    findings.add(id, at.line, column_of(at),
+                 finding_said(id, written, causes_said(std::move(causes))), hint_of(id),
+                 std::move(fix));
+    findings.explain(std::move(explanations));
+    // The hull as meant may still be an unusual craft's: its note beside.
+    const Hull meant = undone(ship, likeliest.undo, likeliest.undo.lighter ? LIGHTER[2] : 1.0);
+    const Figures z = figures_of(meant);
+    if (only_unusual(z)) {
+        craft_note(check, meant, z, findings);
     }
 }
 
