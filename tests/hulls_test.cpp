@@ -258,10 +258,11 @@ TEST(FindingCatalog, TheManualsListEveryIdAndNoOther) {
     }
 }
 
-// The coaster of the collection with the values of some lines written
+// A correct hull of the collection with the values of some lines written
 // otherwise: {line, text}.
-std::string coaster_with(const std::vector<std::pair<std::size_t, std::string>>& changes) {
-    std::istringstream in(bytes_of(HULLS / "correct/coaster.dat"));
+std::string hull_with(const std::string& hull,
+                      const std::vector<std::pair<std::size_t, std::string>>& changes) {
+    std::istringstream in(bytes_of(HULLS / "correct" / (hull + ".dat")));
     std::string out;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
@@ -273,6 +274,10 @@ std::string coaster_with(const std::vector<std::pair<std::size_t, std::string>>&
         out += line + "\n";
     }
     return out;
+}
+
+std::string coaster_with(const std::vector<std::pair<std::size_t, std::string>>& changes) {
+    return hull_with("coaster", changes);
 }
 
 // Every half-breadth of the coaster (lines 11 to 55) times factor, written
@@ -492,4 +497,24 @@ TEST(HullJudgement, AHullNoSlipExplainsIsWarnedOfOnlyBeyondAHullsLimits) {
 
     const check::FileCheck lifeboat = checked(HULLS / "correct/lifeboat.dat");
     EXPECT_TRUE(lifeboat.problems.empty()) << listed(lifeboat);
+}
+
+// The curve names side by side the slips it cannot tell apart, each with its
+// line and value, and mends nothing: a lifeboat's station 2 written a tenth
+// (0.0202 for 0.202) reads as well as stations 1 1/2 and 2 swapped.
+TEST(HullJudgement, SlipsTheCurveCannotTellApartAreNamedTogether) {
+    const check::Folder folder =
+        check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+    const check::FileCheck check =
+        check::check_file(hull_with("lifeboat", {{15, "0.0202"}}), folder);
+    const std::vector<const check::Problem*> warnings = warnings_of(check);
+    ASSERT_EQ(warnings.size(), 1u) << listed(check);
+    std::vector<std::pair<std::size_t, std::string>> named;
+    for (const check::Explanation& e : warnings[0]->explanations) {
+        named.emplace_back(e.line, e.value);
+    }
+    std::sort(named.begin(), named.end());
+    const std::vector<std::pair<std::size_t, std::string>> expected{{15, "0.102"}, {15, "0.202"}};
+    EXPECT_EQ(named, expected);
+    EXPECT_FALSE(warnings[0]->fix.has_value());
 }

@@ -121,8 +121,11 @@ Text where_along(std::size_t k) {
 
 // Station k's half-breadth as a slip of the written digits, named with the
 // value the digits give; returns that value.
+// `others`: the explanations about as likely, named beside it; the finding
+// then mends nothing.
 double slip_finding(const FileCheck& check, const std::array<double, STATIONS>& original,
-                    std::size_t k, const Slip& slip, Findings& findings) {
+                    std::size_t k, const Slip& slip, Findings& findings,
+                    const Message& others = {}) {
     const ValueRead& value = half_breadth(check, k);
     const Neighbours n = neighbours(k);
     const std::string station = std::string(hydro::STATION_LABELS[k]);
@@ -135,9 +138,10 @@ double slip_finding(const FileCheck& check, const std::array<double, STATIONS>& 
                  {Text::half_breadth_off_curve_slip,
                   {arg("station", station), arg("value", shortest_decimal(static_cast<float>(y))),
                    arg("size", slip.size), arg("around", around), arg("cause", slip.cause),
-                   arg("fit", fit)}},
+                   arg("fit", fit), arg("others", others)}},
                  {Text::half_breadth_off_curve_hint, {arg("station", station)}},
-                 number_fix(value, field_number(fit), Applicability::unsafe));
+                 others.empty() ? number_fix(value, field_number(fit), Applicability::unsafe)
+                                : std::nullopt);
     return y * slip.factor;
 }
 
@@ -285,8 +289,8 @@ std::size_t swap_named_at(const Curve& original, std::size_t k) {
 }
 
 // Two stations swapped, named with both values.
-void swap_finding(const FileCheck& check, const Curve& original, std::size_t k,
-                  Findings& findings) {
+void swap_finding(const FileCheck& check, const Curve& original, std::size_t k, Findings& findings,
+                  const Message& others = {}) {
     const ValueRead& value = half_breadth(check, swap_named_at(original, k));
     const std::size_t next_to = k > 0 ? k - 1 : k + 2;
     findings.add(FindingId::half_breadths_swapped, value.line, column_of(value),
@@ -296,9 +300,10 @@ void swap_finding(const FileCheck& check, const Curve& original, std::size_t k,
                    arg("second", std::string(hydro::STATION_LABELS[k + 1])),
                    arg("at_second", figure(original[k + 1], 4)),
                    arg("near", std::string(hydro::STATION_LABELS[next_to])),
-                   arg("at_near", figure(original[next_to], 4))}},
+                   arg("at_near", figure(original[next_to], 4)), arg("others", others)}},
                  Text::half_breadths_swapped_hint,
-                 swap_fix(half_breadth(check, k), half_breadth(check, k + 1)));
+                 others.empty() ? swap_fix(half_breadth(check, k), half_breadth(check, k + 1))
+                                : std::nullopt);
 }
 
 // A slip's value as its explanation gives it: the digits with the point
@@ -323,6 +328,42 @@ std::string slip_value(const FileCheck& check, const Curve& original,
 // found on its own. Where no slip makes it ordinary, no slip is guessed: the
 // stations off the curve through their neighbours, or a fall and rise, are
 // named as they stand, since no craft has such a waterline.
+// Slips whose undone waterline is ordinary and about as fair as the
+// likeliest's (its unfairness at most this share more) are named beside it,
+// at most MOST_NAMED in all: the curve cannot tell them apart.
+constexpr double AS_FAIR = 0.3;
+constexpr std::size_t MOST_NAMED = 3;
+
+// The line a slip is named at: a swap's at the station that dips.
+std::size_t slip_line(const FileCheck& check, const Curve& original,
+                      const plausibility::CurveSlip& slip) {
+    return half_breadth(check, slip.undo == plausibility::Undo::swap
+                                   ? swap_named_at(original, slip.station)
+                                   : slip.station)
+        .line;
+}
+
+// Another slip the curve cannot tell from the likeliest, in words.
+Message other_slip(const FileCheck& check, const Curve& original,
+                   const plausibility::CurveSlip& slip) {
+    const auto label = [](std::size_t s) { return std::string(hydro::STATION_LABELS[s]); };
+    if (slip.undo == plausibility::Undo::swap) {
+        return {Text::curve_or_swap,
+                {arg("first", label(slip.station)), arg("second", label(slip.station + 1))}};
+    }
+    return {Text::curve_or_slip,
+            {arg("station", label(slip.station)),
+             arg("cause", SLIPS[static_cast<std::size_t>(slip.undo)].cause),
+             arg("fit", slip_value(check, original, slip))}};
+}
+
+// The waterline against those of real craft: while it is stranger than any,
+// the single slip whose undoing makes it most ordinary is named, at the line
+// of the value to correct, and undone, so that a second slip elsewhere is
+// found on its own; slips about as fair are named beside it, and the finding
+// then mends nothing. Where no slip makes it ordinary, no slip is guessed:
+// the stations off the curve through their neighbours, or a fall and rise,
+// are named as they stand, since no craft has such a waterline.
 void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
                   std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
     constexpr int MOST_SLIPS = 4;
@@ -335,8 +376,28 @@ void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
         }
         const plausibility::CurveSlip& best = slips.front();
         const std::size_t k = best.station;
+        std::vector<const plausibility::CurveSlip*> tied;
+        if (best.undo != plausibility::Undo::fill) {
+            for (auto other = slips.begin() + 1;
+                 other != slips.end() && tied.size() + 1 < MOST_NAMED &&
+                 other->strangeness <= 1.0 &&
+                 other->unfairness <= best.unfairness * (1.0 + AS_FAIR);
+                 ++other) {
+                if (other->undo != plausibility::Undo::fill) {
+                    tied.push_back(&*other);
+                }
+            }
+        }
+        Message others;
+        if (tied.size() == 1) {
+            others = other_slip(check, original, *tied[0]);
+        } else if (tied.size() == 2) {
+            others = {Text::curve_or_both,
+                      {arg("first", other_slip(check, original, *tied[0])),
+                       arg("second", other_slip(check, original, *tied[1]))}};
+        }
         if (best.undo == plausibility::Undo::swap) {
-            swap_finding(check, original, k, findings);
+            swap_finding(check, original, k, findings, others);
             meant[k] = original[k + 1];
             meant[k + 1] = original[k];
             explained[k + 1] = true;
@@ -344,15 +405,19 @@ void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
             meant[k] = outlier(check, original, best.undone[k], k, findings);
         } else {
             meant[k] = slip_finding(check, original, k, SLIPS[static_cast<std::size_t>(best.undo)],
-                                    findings);
+                                    findings, others);
         }
         explained[k] = true;
-        // The slip named, in the JSON as the ship's findings give theirs.
-        const std::size_t line = half_breadth(check, best.undo == plausibility::Undo::swap
-                                                         ? swap_named_at(original, best.station)
-                                                         : best.station)
-                                     .line;
-        findings.explain({{line, slip_value(check, original, best), 1}});
+        // The slips named, in the JSON as the ship's findings give theirs.
+        std::vector<Explanation> named{
+            {slip_line(check, original, best), slip_value(check, original, best), 1}};
+        named.reserve(1 + tied.size());
+        std::transform(tied.begin(), tied.end(), std::back_inserter(named),
+                       [&, rank = std::size_t{1}](const plausibility::CurveSlip* other) mutable {
+                           return Explanation{slip_line(check, original, *other),
+                                              slip_value(check, original, *other), ++rank};
+                       });
+        findings.explain(std::move(named));
         y = best.undone;
     }
 }
