@@ -133,28 +133,65 @@ constexpr double SOFTNESS = 0.15;
 constexpr std::array<double, FIGURE_COUNT> SOFTEST{0.3,  0.05, 0.05, 0.02, 0.03,
                                                    0.05, 0.02, 0.03, 0.03};
 
-// KG's figures are weighed only where KG is known.
-bool weighed(const Figures& z, std::size_t f) {
-    return z.kg_known || (f != static_cast<std::size_t>(Figure::kg_draught) &&
-                          f != static_cast<std::size_t>(Figure::gm_beam));
+bool is_kg_figure(std::size_t f) {
+    return f == static_cast<std::size_t>(Figure::kg_draught) ||
+           f == static_cast<std::size_t>(Figure::gm_beam);
 }
 
-// A figure's share of the log-likelihood: the log of the density of a
-// uniform range with normal edges.
-double log_density(const Range& r, double value, double softest) {
-    const double width = r.high - r.low;
-    const double soft = std::max(SOFTNESS * width, softest);
-    const double off = value < r.low ? r.low - value : value > r.high ? value - r.high : 0.0;
-    return -std::log(width + std::sqrt(2.0 * std::numbers::pi) * soft) -
-           off * off / (2.0 * soft * soft);
+// KG's figures are weighed only where KG is known.
+bool weighed(const Figures& z, std::size_t f) {
+    return z.kg_known || !is_kg_figure(f);
+}
+
+// A figure's density within a row: uniform over the range, with normal
+// edges, so that its logarithm is `level` within the range and falls by
+// `fall` times the square of the distance beyond it.
+struct Density {
+    double level;
+    double fall;
+};
+
+// Each row's densities, and the logarithm of its share of the hulls plus
+// its densities' levels, with KG's figures and without: worked out once.
+struct RowDensities {
+    std::array<Density, FIGURE_COUNT> figures;
+    double level_with_kg;
+    double level_without_kg;
+};
+
+std::array<RowDensities, ROWS.size()> make_densities() {
+    std::array<RowDensities, ROWS.size()> out{};
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        RowDensities& d = out[r];
+        d.level_with_kg = d.level_without_kg =
+            std::log(static_cast<double>(ROWS[r].hulls) / static_cast<double>(all_hulls()));
+        for (std::size_t f = 0; f < FIGURE_COUNT; ++f) {
+            const double width = ROWS[r].ranges[f].high - ROWS[r].ranges[f].low;
+            const double soft = std::max(SOFTNESS * width, SOFTEST[f]);
+            d.figures[f] = {-std::log(width + std::sqrt(2.0 * std::numbers::pi) * soft),
+                            1.0 / (2.0 * soft * soft)};
+            d.level_with_kg += d.figures[f].level;
+            if (!is_kg_figure(f)) {
+                d.level_without_kg += d.figures[f].level;
+            }
+        }
+    }
+    return out;
 }
 
 // The row's log-likelihood, its share of the hulls included.
-double row_log_likelihood(const Row& row, const Figures& z) {
-    double sum = std::log(static_cast<double>(row.hulls) / static_cast<double>(all_hulls()));
+double row_log_likelihood(std::size_t r, const Figures& z) {
+    static const std::array<RowDensities, ROWS.size()> DENSITIES = make_densities();
+    const RowDensities& d = DENSITIES[r];
+    double sum = z.kg_known ? d.level_with_kg : d.level_without_kg;
     for (std::size_t f = 0; f < FIGURE_COUNT; ++f) {
         if (weighed(z, f)) {
-            sum += log_density(row.ranges[f], z.value[f], SOFTEST[f]);
+            const Range& range = ROWS[r].ranges[f];
+            const double v = z.value[f];
+            const double off = v < range.low    ? range.low - v
+                               : v > range.high ? v - range.high
+                                                : 0.0;
+            sum -= d.figures[f].fall * off * off;
         }
     }
     return sum;
@@ -188,8 +225,9 @@ Weight weigh(const Figures& z) {
         return {-std::numeric_limits<double>::infinity(), 0};
     }
     std::array<double, ROWS.size()> rows{};
-    std::transform(ROWS.begin(), ROWS.end(), rows.begin(),
-                   [&z](const Row& row) { return row_log_likelihood(row, z); });
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        rows[r] = row_log_likelihood(r, z);
+    }
     const auto likeliest = static_cast<std::size_t>(
         std::distance(rows.begin(), std::max_element(rows.begin(), rows.end())));
     return {log_sum(rows), likeliest};
@@ -200,10 +238,10 @@ double weigh_ordinary(const Figures& z) {
         return -std::numeric_limits<double>::infinity();
     }
     std::array<double, ROWS.size()> rows{};
-    std::transform(ROWS.begin(), ROWS.end(), rows.begin(), [&z](const Row& row) {
-        return note_of(row.family) == Text::none ? row_log_likelihood(row, z)
-                                                 : -std::numeric_limits<double>::infinity();
-    });
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        rows[r] = note_of(ROWS[r].family) == Text::none ? row_log_likelihood(r, z)
+                                                        : -std::numeric_limits<double>::infinity();
+    }
     return log_sum(rows);
 }
 
@@ -237,9 +275,9 @@ std::vector<Text> noted_families(const Figures& z, double as_likely) {
     double best = -std::numeric_limits<double>::infinity();
     std::array<double, FAMILY_COUNT> family{};
     family.fill(-std::numeric_limits<double>::infinity());
-    for (const Row& row : ROWS) {
-        const double l = row_log_likelihood(row, z);
-        const std::size_t f = static_cast<std::size_t>(row.family);
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        const double l = row_log_likelihood(r, z);
+        const std::size_t f = static_cast<std::size_t>(ROWS[r].family);
         family[f] = std::max(family[f], l);
         best = std::max(best, l);
     }
