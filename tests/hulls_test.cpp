@@ -322,6 +322,12 @@ TEST(HullJudgement, OneMistakeGivesOneFindingAtItsLine) {
         {"the spacing a point off", {{8, "44."}}, {{"spacing-as-length", 8}}},
         // The draught a point off, not the displacement ten times too small.
         {"the draught a point off", {{2, "55."}}, {{"draught-out-of-scale", 2}}},
+        // Two places off: beyond a limit no craft crosses, a warning, not a
+        // note on the unusual craft the figures come nearest (a strut, a
+        // float with the whole ship's KG), nor the draught and KG swapped.
+        {"the spacing two places off", {{8, "440."}}, {{"spacing-as-length", 8}}},
+        {"KG two places off", {{6, "560."}}, {{"kg-out-of-scale", 6}}},
+        {"the draught two places off", {{2, "0.055"}}, {{"draught-out-of-scale", 2}}},
     };
     const check::Folder folder =
         check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
@@ -404,7 +410,7 @@ TEST(HullJudgement, KgSlipsAreMendedAsMeant) {
         const char* value;
     } cases[] = {
         {"kg-in-feet", "container-ship", 6, "16.0"},
-        {"kg-from-the-waterline", "fishing-vessel", 6, "3.0"},
+        {"kg-from-the-waterline", "container-ship", 6, "16.0"},
         {"container-ship-draught-and-kg-swapped", "container-ship", 2, "12"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,11 @@ the most, each station taken with its mirror image. These are the reaches
 of src/check/plausibility/curve.cpp. Waterlines with open water between
 stations (semi-submersible columns) are left out: they are judged apart.
 
+It prints too the widest end (as a share of the widest half-breadth) next
+to which a waterline falls and rises again within the two places from
+that end: the checker allows such a fall and rise (the waist behind a bulb)
+only next to an end so narrow.
+
 With --folds it takes the reaches of nine of ten folds of the tuning half
 (by hull number, each fold with every family), each station's with its
 neighbours' as the checker takes them, and prints the correct hulls of the
@@ -61,6 +66,17 @@ def reaches(waterlines):
     return below, above
 
 
+def bulb_ends(waterlines):
+    """The share of each end next to which the waterline falls and rises
+    again within its first three places."""
+    for y in waterlines:
+        widest = max(y)
+        for way in (y, y[::-1]):
+            s = [v / widest for v in way]
+            if (s[1] < s[0] and s[1] < s[2]) or (s[2] < s[1] and s[2] < s[3]):
+                yield s[0]
+
+
 def with_neighbours(r, most):
     pick = max if most else min
     return [pick(r[max(k - 1, 0):k + 2]) for k in range(N)]
@@ -107,6 +123,8 @@ def main():
         if not open_water(y):
             waterlines.append(y)
     below, above = reaches(waterlines)
+    print("widest end with a fall and rise beside it: %.3f"
+          % max(bulb_ends(waterlines), default=0.0))
     # Rounded outwards to the thousandth.
     print("BELOW", ", ".join("%.3f" % (math.floor(v * 1000) / 1000) for v in below))
     print("ABOVE", ", ".join("%.3f" % (math.ceil(v * 1000) / 1000) for v in above))

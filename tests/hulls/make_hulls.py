@@ -229,8 +229,8 @@ def mistakes(hulls):
     for craft in ("trimaran-float", "swath-strut"):
         make("kg-in-feet-on-a-" + craft, craft,
              particular("kg", lambda v: round(v / 0.3048, 2)), "kg-out-of-scale", 2)
-    make("kg-from-the-waterline", "fishing-vessel",
-         particular("kg", lambda v: round(v - by["fishing-vessel"].draught, 3)),
+    make("kg-from-the-waterline", "container-ship",
+         particular("kg", lambda v: round(v - by["container-ship"].draught, 3)),
          "kg-of-no-craft", 2)
     make("kg-blank", "coaster", particular("kg", lambda v: None), "kg-of-no-craft", 2)
     make("container-ship-draught-and-kg-swapped", "container-ship", swap_draught_kg,

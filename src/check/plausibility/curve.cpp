@@ -52,10 +52,14 @@ constexpr double ALLOWANCE = 0.02;
 // A rise after a fall smaller than this share of the widest is the
 // unevenness of measured offsets.
 constexpr double UNEVENNESS = 0.03;
-// A fall and rise again within the two places at an end that is not 0 is
-// a bulb or a transom's knuckle, not a slip; a waterline that ends in 0
-// has neither there.
+// A fall and rise again within the two places at an end is the waist
+// behind a bulb, not a slip, where the end is narrow: more than 0 and at
+// most NARROW of the widest half-breadth. Every correct hull of the
+// population's tuning half that falls and rises there ends in 0.08, the top
+// of its bulb (tools/curve_reach.py); NARROW leaves real bulbs some more.
+// A pointed end has no bulb, nor a wide one (a transom, a barge's end).
 constexpr std::size_t ENDS = 2;
+constexpr double NARROW = 0.2;
 
 double line_at(const Waterline& y, std::size_t a, std::size_t b, std::size_t k) {
     const auto& x = hydro::STATION_POSITIONS;
@@ -75,8 +79,9 @@ double expected(const Waterline& y, std::size_t k) {
 // Rises to its widest and falls after, away from ends that are not 0.
 bool one_hump(const Waterline& y, double widest) {
     const double tolerance = UNEVENNESS * widest;
-    const std::size_t first = y.front() > 0.0 ? ENDS : 0;
-    const std::size_t last = y.back() > 0.0 ? STATIONS - 1 - ENDS : STATIONS - 1;
+    const auto bulb = [&](double end) { return end > 0.0 && end <= NARROW * widest; };
+    const std::size_t first = bulb(y.front()) ? ENDS : 0;
+    const std::size_t last = bulb(y.back()) ? STATIONS - 1 - ENDS : STATIONS - 1;
     double peak = y[first];
     double trough = 0.0;
     bool fell = false;

@@ -245,6 +245,16 @@ double weigh_ordinary(const Figures& z) {
     return log_sum(rows);
 }
 
+bool near_row(const Figures& z, std::size_t row, Figure f, double softs) {
+    const std::size_t k = static_cast<std::size_t>(f);
+    if (!weighed(z, k) || !std::isfinite(z.value[k])) {
+        return false;
+    }
+    const Range& r = ROWS[row].ranges[k];
+    const double soft = std::max(SOFTNESS * (r.high - r.low), SOFTEST[k]);
+    return z.value[k] >= r.low - softs * soft && z.value[k] <= r.high + softs * soft;
+}
+
 Family row_family(std::size_t row) {
     return ROWS[row].family;
 }

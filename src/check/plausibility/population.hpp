@@ -98,6 +98,9 @@ double log_sum(std::span<const double> logs);
 // hull is as an ordinary craft.
 double weigh_ordinary(const Figures& z);
 
+// Whether figure f lies within `softs` soft edges of the row's range.
+bool near_row(const Figures& z, std::size_t row, Figure f, double softs);
+
 // The family of a row of the table.
 Family row_family(std::size_t row);
 

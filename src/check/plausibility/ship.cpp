@@ -102,7 +102,9 @@ enum class KgUndo {
     none,
     feet,           // KG in feet
     from_waterline, // measured from the waterline: KG + T
-    point,          // a decimal point one place off
+    point,          // a decimal point one place off: ten times too large
+    point_left,     // ten times too small
+    two_places,     // a hundred times too large
 };
 
 // The hull undone: its length, beam, draught and volume times these; KG
@@ -150,12 +152,18 @@ constexpr std::array CANDIDATES{
               Written::point, -3, 1.0, Text::cause_kilograms},
     Candidate{Quantity::displacement, {.volume = 10.0},
               Written::point, 1, 1.0, Text::cause_ten_times_too_small},
+    Candidate{Quantity::displacement, {.volume = 0.01},
+              Written::point, -2, 1.0, Text::cause_hundred_times_too_large},
+    Candidate{Quantity::displacement, {.volume = 100.0},
+              Written::point, 2, 1.0, Text::cause_hundred_times_too_small},
     Candidate{Quantity::displacement, {.lighter = true},
               Written::unknown, 0, 1.0, Text::cause_other_condition},
     Candidate{Quantity::mean_draught, {.draught = 0.1},
               Written::point, -1, 1.0, Text::cause_draught_point},
     Candidate{Quantity::mean_draught, {.draught = 10.0},
               Written::point, 1, 1.0, Text::cause_draught_point},
+    Candidate{Quantity::mean_draught, {.draught = 100.0},
+              Written::point, 2, 1.0, Text::cause_draught_point},
     Candidate{Quantity::mean_draught, {.draught = 0.001},
               Written::point, -3, 1.0, Text::cause_draught_in_millimetres},
     Candidate{Quantity::mean_draught, {.draught = 0.01},
@@ -168,6 +176,10 @@ constexpr std::array CANDIDATES{
               Written::point, -1, 1.0, Text::cause_spacing_point},
     Candidate{Quantity::ordinate_spacing, {.length = 10.0},
               Written::point, 1, 1.0, Text::cause_spacing_point},
+    Candidate{Quantity::ordinate_spacing, {.length = 0.01},
+              Written::point, -2, 1.0, Text::cause_spacing_point},
+    Candidate{Quantity::ordinate_spacing, {.length = 100.0},
+              Written::point, 2, 1.0, Text::cause_spacing_point},
     Candidate{Quantity::ordinate_spacing, {.length = 0.05},
               Written::halved, -1, 1.0, Text::cause_length_as_spacing},
     Candidate{Quantity::ordinate_spacing, {.length = FOOT},
@@ -186,6 +198,10 @@ constexpr std::array CANDIDATES{
               Written::added, 0, 1.0, Text::kg_cause_from_waterline},
     Candidate{Quantity::kg, {.kg = KgUndo::point},
               Written::point, -1, 1.0, Text::kg_cause_point},
+    Candidate{Quantity::kg, {.kg = KgUndo::point_left},
+              Written::point, 1, 1.0, Text::kg_cause_point},
+    Candidate{Quantity::kg, {.kg = KgUndo::two_places},
+              Written::point, -2, 1.0, Text::kg_cause_point},
 };
 // clang-format on
 
@@ -234,6 +250,12 @@ Hull undone(const Ship& ship, const Undo& u, double lighter = 1.0) {
     case KgUndo::point:
         out.kg /= 10.0;
         break;
+    case KgUndo::point_left:
+        out.kg *= 10.0;
+        break;
+    case KgUndo::two_places:
+        out.kg /= 100.0;
+        break;
     }
     return out;
 }
@@ -251,6 +273,12 @@ Figures figures_of(const Hull& h) {
                h.wide_end,
                h.narrow_end};
     return z;
+}
+
+// The hull a candidate takes to be meant (a lighter condition's: the
+// middle one of LIGHTER).
+Hull meant_hull(const Ship& ship, const Candidate& c) {
+    return undone(ship, c.undo, c.undo.lighter ? LIGHTER[LIGHTER.size() / 2] : 1.0);
 }
 
 constexpr double NOTHING = -std::numeric_limits<double>::infinity();
@@ -555,28 +583,64 @@ const ValueRead& line_of(const FileCheck& check, FindingId id) {
 // crossed). A hull short of every such limit that no single mistake
 // explains is left alone: a real craft the population has not drawn (a
 // lifeboat, a planing hull with a low KG) may be unlike any it has.
-std::optional<FindingId> limit_crossed(const Hull& h) {
+// A limit of a hull crossed: the finding it gives, and the figure that
+// crosses it where some unusual craft crosses it too (a strut's draught, a
+// pontoon's volume, a float's KG); none for a limit no craft crosses.
+struct Crossed {
+    FindingId id;
+    std::optional<Figure> unusual;
+};
+
+std::vector<Crossed> limits_crossed(const Hull& h) {
     const double slenderness = h.length / h.beam;
     const double depth = h.draught / h.beam;
+    std::vector<Crossed> crossed;
     if (slenderness > LONGEST) {
-        return FindingId::spacing_as_length;
+        crossed.push_back({FindingId::spacing_as_length, std::nullopt});
     }
     if (slenderness < SHORTEST) {
-        return FindingId::offsets_out_of_scale;
+        crossed.push_back({FindingId::offsets_out_of_scale, std::nullopt});
     }
-    if (depth > DEEPEST || depth < SHALLOWEST) {
-        return FindingId::draught_out_of_scale;
+    if (depth > DEEPEST) {
+        crossed.push_back({FindingId::draught_out_of_scale, Figure::beam_draught});
+    }
+    if (depth < SHALLOWEST) {
+        crossed.push_back({FindingId::draught_out_of_scale, std::nullopt});
     }
     if (h.prismatic() > CANNOT_FLOAT) {
-        return FindingId::cannot_float;
+        crossed.push_back({FindingId::cannot_float, Figure::prismatic});
     }
     if (h.prismatic() < TOO_LITTLE) {
-        return FindingId::volume_too_small;
+        crossed.push_back({FindingId::volume_too_small, Figure::prismatic});
     }
     if (h.kg > HIGHEST_KG * std::max(h.beam, h.draught)) {
-        return FindingId::kg_out_of_scale;
+        crossed.push_back({FindingId::kg_out_of_scale, Figure::kg_draught});
     }
-    return std::nullopt;
+    return crossed;
+}
+
+std::optional<FindingId> limit_crossed(const Hull& h) {
+    const std::vector<Crossed> crossed = limits_crossed(h);
+    return crossed.empty() ? std::nullopt : std::optional<FindingId>(crossed.front().id);
+}
+
+// A figure this many soft edges beyond an unusual craft's range is still
+// that craft's (a density e^-4.5 of its edge's): such craft are few in the
+// population, and built ones reach beyond its ranges.
+constexpr double NEAR_UNUSUAL = 3.0;
+
+// Whether a hull that crosses a limit of a hull is an unusual craft's: the
+// likeliest row a noted family's, every limit crossed one such craft
+// crosses, by a figure near that row's range.
+bool unusual_beyond(const Hull& h, const Figures& z) {
+    const std::size_t row = weigh(z).likeliest;
+    if (note_of(row_family(row)) == Text::none) {
+        return false;
+    }
+    const std::vector<Crossed> crossed = limits_crossed(h);
+    return std::all_of(crossed.begin(), crossed.end(), [&](const Crossed& c) {
+        return c.unusual && near_row(z, row, *c.unusual, NEAR_UNUSUAL);
+    });
 }
 
 // --- The notes -------------------------------------------------------------------------
@@ -658,21 +722,27 @@ void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings)
     std::stable_sort(weighed.begin(), weighed.end(), [](const Weighed& a, const Weighed& b) {
         return a.log_likelihood > b.log_likelihood;
     });
-    const bool explained = !weighed.empty() &&
-                           weighed.front().log_likelihood > as_written + CLEARLY_LIKELIER &&
-                           weighed.front().log_likelihood >= NO_CRAFT;
+    // A mistake is named where undoing it makes the hull far likelier and a
+    // craft's; or, where the hull as written crosses a limit no hull
+    // crosses, a hull within every such limit (a craft the population has
+    // not drawn, as a lifeboat, may be unlike any it has).
+    const std::optional<FindingId> crossed = limit_crossed(written);
+    const bool explained =
+        !weighed.empty() && weighed.front().log_likelihood > as_written + CLEARLY_LIKELIER &&
+        (weighed.front().log_likelihood >= NO_CRAFT ||
+         (crossed && !limit_crossed(meant_hull(ship, *weighed.front().candidate))));
     if (!explained) {
-        const std::optional<FindingId> crossed = limit_crossed(written);
-        const bool unusual = note_of(row_family(weigh(z0).likeliest)) != Text::none;
-        if (crossed && !unusual && as_written < NO_CRAFT) {
-            // No hull, and no single mistake makes one: the figures no craft
-            // has, without a guess.
+        // An unusual craft's as written: a note; no craft's: the limit the
+        // hull crosses, without a guess; a hull within the limits unlike any
+        // family is left alone.
+        const bool unusual = crossed ? unusual_beyond(written, z0) : only_unusual(z0);
+        if (unusual) {
+            craft_note(check, written, z0, findings);
+        } else if (crossed && as_written < NO_CRAFT) {
             const ValueRead& at = line_of(check, *crossed);
             findings.add(*crossed, at.line, column_of(at),
                          finding_said(*crossed, written, Text::causes_none_fit), hint_of(*crossed));
             findings.explain({});
-        } else if ((crossed && unusual) || only_unusual(z0)) {
-            craft_note(check, written, z0, findings);
         }
         return;
     }
@@ -701,7 +771,7 @@ void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings)
                  std::move(fix));
     findings.explain(std::move(explanations));
     // The hull as meant may still be an unusual craft's: its note beside.
-    const Hull meant = undone(ship, likeliest.undo, likeliest.undo.lighter ? LIGHTER[2] : 1.0);
+    const Hull meant = meant_hull(ship, likeliest);
     const Figures z = figures_of(meant);
     if (only_unusual(z)) {
         craft_note(check, meant, z, findings);
