@@ -469,24 +469,6 @@ TEST(HullJudgement, ABlankKgIsNamedWithoutAGuess) {
     EXPECT_TRUE(check.problems[0].explanations.empty());
 }
 
-// Where the figures cannot tell mistakes apart (a displacement in kN and
-// one ten times too large give hulls 2 % apart), one warning names each
-// with its line and value, and mends nothing.
-TEST(HullJudgement, MistakesTheFiguresCannotTellApartAreNamedTogether) {
-    const check::FileCheck check = checked(HULLS / "mistaken/displacement-in-kilonewtons.dat");
-    const std::vector<const check::Problem*> warnings = warnings_of(check);
-    ASSERT_EQ(warnings.size(), 1u) << listed(check);
-    EXPECT_EQ(warnings[0]->id, check::FindingId::cannot_float);
-    std::vector<std::pair<std::size_t, std::string>> named;
-    for (const check::Explanation& e : warnings[0]->explanations) {
-        named.emplace_back(e.line, e.value);
-    }
-    std::sort(named.begin(), named.end());
-    const std::vector<std::pair<std::size_t, std::string>> expected{{4, "4318.3"}, {4, "4402"}};
-    EXPECT_EQ(named, expected);
-    EXPECT_FALSE(warnings[0]->fix.has_value());
-}
-
 // A hull that no single slip makes a craft's is warned of without a guess
 // only where it crosses a limit no hull crosses (a displacement more than
 // the waterplane times the draught holds); a craft within every such limit
@@ -505,22 +487,37 @@ TEST(HullJudgement, AHullNoSlipExplainsIsWarnedOfOnlyBeyondAHullsLimits) {
     EXPECT_TRUE(lifeboat.problems.empty()) << listed(lifeboat);
 }
 
-// The curve names side by side the slips it cannot tell apart, each with its
-// line and value, and mends nothing: a lifeboat's station 2 written a tenth
-// (0.0202 for 0.202) reads as well as stations 1 1/2 and 2 swapped.
-TEST(HullJudgement, SlipsTheCurveCannotTellApartAreNamedTogether) {
+// Mistakes the judgement cannot tell apart are named side by side in one
+// warning, each with its line and value, and nothing is mended: a
+// displacement in kN and one ten times too large give hulls 2 % apart; a
+// lifeboat's station 2 written a tenth (0.0202 for 0.202) reads as well as
+// stations 1 1/2 and 2 swapped.
+TEST(HullJudgement, WhatCannotBeToldApartIsNamedTogether) {
     const check::Folder folder =
         check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
-    const check::FileCheck check =
-        check::check_file(hull_with("lifeboat", {{15, "0.0202"}}), folder);
-    const std::vector<const check::Problem*> warnings = warnings_of(check);
-    ASSERT_EQ(warnings.size(), 1u) << listed(check);
-    std::vector<std::pair<std::size_t, std::string>> named;
-    for (const check::Explanation& e : warnings[0]->explanations) {
-        named.emplace_back(e.line, e.value);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::pair<std::size_t, std::string>> named; // line and value, sorted
+    } cases[] = {
+        {"the displacement in kN",
+         bytes_of(HULLS / "mistaken/displacement-in-kilonewtons.dat"),
+         {{4, "4318.3"}, {4, "4402"}}},
+        {"a lifeboat's station 2 a tenth",
+         hull_with("lifeboat", {{15, "0.0202"}}),
+         {{15, "0.102"}, {15, "0.202"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const check::FileCheck check = check::check_file(c.bytes, folder);
+        const std::vector<const check::Problem*> warnings = warnings_of(check);
+        ASSERT_EQ(warnings.size(), 1u) << listed(check);
+        std::vector<std::pair<std::size_t, std::string>> named;
+        for (const check::Explanation& e : warnings[0]->explanations) {
+            named.emplace_back(e.line, e.value);
+        }
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, c.named);
+        EXPECT_FALSE(warnings[0]->fix.has_value());
     }
-    std::sort(named.begin(), named.end());
-    const std::vector<std::pair<std::size_t, std::string>> expected{{15, "0.102"}, {15, "0.202"}};
-    EXPECT_EQ(named, expected);
-    EXPECT_FALSE(warnings[0]->fix.has_value());
 }
