@@ -10,7 +10,7 @@ PROGRAMS = tervox tervox-check
 
 PREFIX ?= /usr/local
 
-.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench evaluate evaluate-independent fuzz valgrind lint install package format clean
+.PHONY: all programs build run test test-sanitize test-windows windows dist dist-windows test-dist web serve-web test-web bench-web verify bench evaluate evaluate-independent evaluate-field fuzz valgrind lint install package format clean
 
 all: build
 
@@ -147,6 +147,12 @@ evaluate:
 evaluate-independent: build
 	TERVOX_COLLECTION=$(CURDIR)/$(BUILD)/independent-hulls /usr/bin/python3 tools/independent_hulls/make_collection.py
 	TERVOX_COLLECTION=$(CURDIR)/$(BUILD)/independent-hulls /usr/bin/python3 tools/independent_hulls/measure.py $(CURDIR)/$(BUILD)/src/tervox-check
+
+# The same on a third collection, of craft away from the usual merchant
+# ships (tools/field_hulls/README.md).
+evaluate-field: build
+	TERVOX_COLLECTION=$(CURDIR)/$(BUILD)/field-hulls /usr/bin/python3 tools/field_hulls/make_collection.py
+	TERVOX_COLLECTION=$(CURDIR)/$(BUILD)/field-hulls /usr/bin/python3 tools/independent_hulls/measure.py $(CURDIR)/$(BUILD)/src/tervox-check
 
 # Installs bin/tervox, the manual page and the examples under PREFIX.
 install: programs

@@ -25,7 +25,8 @@ tables from nine folds, the tenth's correct hulls and mistakes weighed by
 them, for each softness of the ranges' edges tried. It prints, per
 softness, the most that undoing a candidate mistake makes any correct hull
 likelier (CLEARLY_LIKELIER must exceed it), the least likely correct hulls
-(NO_CRAFT must lie below them), and per mistake kind how often its
+(NO_CRAFT must lie below them) and bodies without KG (BODY_OF_A_CRAFT lies
+below them by CLEARLY_LIKELIER), and per mistake kind how often its
 explanation would be named. The weighing here is the checker's
 (src/check/plausibility/ship.cpp, population.cpp) written again for this
 purpose only, without its limits of what any hull can be: the checker's own
@@ -212,13 +213,16 @@ def folds(hulls, seed, softnesses):
     drawn = {n: hp.draw_hull(n, seed) for n in tuning}
     tables = [rows([n for n in tuning if fold_of[n] != f], seed) for f in range(10)]
     for softness in softnesses:
-        likelier, least = [], []
+        likelier, least, bodies = [], [], []
         named, counted = {}, {}
         for n in tuning:
             table = tables[fold_of[n]]
             hull = drawn[n]
             written, candidates = weigh(hull.texts, hull.multipliers, table, softness)
             least.append((written, hull.family))
+            body = figures(hull.texts, hull.multipliers)
+            body[5] = body[6] = None  # without KG
+            bodies.append((log_likelihood(body, table, softness), hull.family))
             likelier.append((max(candidates.values()) - written, hull.family))
             rng = random.Random("%d:%d:mistakes" % (seed, n))
             for kind, _, _, _ in hp.MISTAKES:
@@ -238,10 +242,13 @@ def folds(hulls, seed, softnesses):
                     any(c in (kind, SAME.get(kind)) for c in close))
         likelier.sort(reverse=True)
         least.sort()
+        bodies.sort()
         print("softness %.2f:" % softness)
         print("  correct hulls made likeliest by a candidate undone: %s"
               % ", ".join("%.2f (%s)" % pair for pair in likelier[:3]))
         print("  least likely correct hulls: %s" % ", ".join("%.2f (%s)" % p for p in least[:3]))
+        print("  least likely correct bodies (without KG): %s"
+              % ", ".join("%.2f (%s)" % p for p in bodies[:3]))
         for kind in sorted(counted):
             print("  %-32s named %5.1f %%" % (kind, 100.0 * named[kind] / counted[kind]))
 

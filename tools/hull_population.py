@@ -162,8 +162,9 @@ FAMILIES = [
            (1.8, 2.6), (0.2, 0.55), (0.2, 0.65), aft=(0.45, 0.55), fore=(0.45, 0.55),
            transom=(0.2, 0.6), lead_keel=True, entry="keel"),
     family("dinghy", "typical values: sailing dinghies of 3-5 m (beam 1.3-1.9 m, hull "
-           "draught 0.12-0.25 m), displacement with crew", (3, 5), (2.4, 3.3), (6.0, 12.0),
-           (0.33, 0.48), (0.68, 0.80), (2.0, 3.5), (0.6, 1.1), (0.05, 0.3),
+           "draught 0.12-0.25 m), displacement with crew or without (a dinghy alone, its G "
+           "low in the hull, has a GM up to 0.6 B)", (3, 5), (2.4, 3.3), (6.0, 12.0),
+           (0.33, 0.48), (0.68, 0.80), (2.0, 3.5), (0.6, 1.1), (0.05, 0.6),
            aft=(0.4, 0.55), fore=(0.45, 0.55), transom=(0.5, 0.85)),
     family("rowing-shell", "typical values: rowing shells from the single (8 m, waterline "
            "beam 0.29 m) to the eight (17.5 m, 0.57 m), rowers' KG above the water",
@@ -178,8 +179,9 @@ FAMILIES = [
            (0.80, 0.90), (0.88, 0.95), (2.2, 3.2), (0.45, 0.7), (0.08, 0.4),
            aft=(0.08, 0.15), fore=(0.85, 0.92), transom=(0.3, 0.6)),
     family("inland-barge", "typical values: inland motor vessels and push barges of "
-           "50-110 m (the Europa barge: 76.5 x 11.4 m, draught 2.5-3 m)", (50, 110),
-           (6.0, 9.5), (3.2, 5.0), (0.85, 0.95), (0.90, 0.97), (1.1, 1.5), (0.4, 0.8),
+           "50-110 m (the Europa barge: 76.5 x 11.4 m, draught 2.5-3 m), empty or laden, "
+           "their KG up to twice the depth with containers or rail cars on deck", (50, 110),
+           (6.0, 9.5), (3.2, 5.0), (0.85, 0.95), (0.90, 0.97), (1.1, 1.5), (0.4, 2.0),
            (0.1, 0.6), aft=(0.05, 0.12), fore=(0.88, 0.95), transom=(0.5, 0.9),
            stem=(0.3, 0.9)),
     family("pontoon-floating-dock", "typical values: deck pontoons and floating docks, "

@@ -19,8 +19,8 @@ using hydro::STATIONS;
 // offsets run stern to bow or bow to stern. Steep runs and shoulders reach
 // far, a parallel middle body hardly at all.
 constexpr std::array<double, STATIONS> DRAWN_BELOW{
-    -0.249, -0.159, -0.274, -0.144, -0.387, -0.339, -0.063, -0.006, -0.005, -0.017, -0.006, 0.000,
-    -0.006, -0.017, -0.005, -0.006, -0.063, -0.339, -0.387, -0.144, -0.274, -0.159, -0.249};
+    -0.249, -0.159, -0.274, -0.157, -0.387, -0.339, -0.063, -0.006, -0.008, -0.017, -0.010, 0.000,
+    -0.010, -0.017, -0.008, -0.006, -0.063, -0.339, -0.387, -0.157, -0.274, -0.159, -0.249};
 constexpr std::array<double, STATIONS> DRAWN_ABOVE{
     0.317, 0.125, 0.233, 0.459, 0.184, 0.424, 0.386, 0.138, 0.060, 0.065, 0.060, 0.064,
     0.060, 0.065, 0.060, 0.138, 0.386, 0.424, 0.184, 0.459, 0.233, 0.125, 0.317};
@@ -44,10 +44,10 @@ constexpr std::array<double, STATIONS> ABOVE = with_neighbours(DRAWN_ABOVE, true
 
 // The reach a real waterline is allowed beyond those, for craft the
 // population has not drawn: 2 % of the widest half-breadth, and the reach
-// times WIDER, the least at which no correct hull of one fold of the tuning
-// half stands beyond the reach of the other nine folds' hulls (1.35, a
+// times WIDER, more than any correct hull of one fold of the tuning half
+// stands beyond the reach of the other nine folds' hulls (1.60, a
 // narrowboat's knuckle at station 20; tools/curve_reach.py --folds).
-constexpr double WIDER = 1.4;
+constexpr double WIDER = 1.65;
 constexpr double ALLOWANCE = 0.02;
 // A rise after a fall smaller than this share of the widest is the
 // unevenness of measured offsets.

@@ -283,11 +283,30 @@ Hull meant_hull(const Ship& ship, const Candidate& c) {
 
 constexpr double NOTHING = -std::numeric_limits<double>::infinity();
 
+// A body (the hull's figures without KG) less likely than this is unlike
+// every family: the least likely correct body of the tuning half, weighed by
+// the other folds' tables, has -2.9 (tools/craft_figures.py --folds); a
+// mistake of KG, which leaves the body as it is, must leave it as likely as
+// that less the margin by which a mistake is named.
+constexpr double BODY_OF_A_CRAFT = -2.9 - CLEARLY_LIKELIER;
+
+// Whether the hull's body is a craft's: only then does the family it is tell
+// what KG it may have. A slip of KG alone is weighed only for such a body; a
+// craft unlike every family may carry any KG its own kind carries.
+bool body_of_a_craft(const Ship& ship) {
+    Figures body = figures_of(undone(ship, {}));
+    body.kg_known = false;
+    return weigh(body).log_likelihood >= BODY_OF_A_CRAFT;
+}
+
 // The log-likelihood of the hull with the candidate undone; NOTHING where
 // the candidate does not apply.
 double weigh_candidate(const Ship& ship, const Candidate& c) {
     const bool kg_known = ship.kg > 0.0f;
     if ((c.undo.kg != KgUndo::none || c.undo.swap) && !kg_known) {
+        return NOTHING;
+    }
+    if (c.undo.kg != KgUndo::none && !body_of_a_craft(ship)) {
         return NOTHING;
     }
     if (c.undo.swap &&
