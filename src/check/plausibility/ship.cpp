@@ -55,12 +55,16 @@ using hydro::STATIONS;
 // the next 1.8; tools/craft_figures.py --folds).
 constexpr double CLEARLY_LIKELIER = 5.0;
 // Explanations within this of the likeliest (e^2, some 7 times) are named
-// beside it: the figures cannot tell them apart.
+// beside it: the figures cannot tell them apart. Two that give values 2 %
+// apart (a displacement in kN and one ten times too large) differ by at most
+// 0.52 over the mistakes of the tuning half; this is four times that.
 constexpr double AS_LIKELY = 2.0;
 constexpr std::size_t MOST_NAMED = 3;
 // A hull less likely than this is no craft's, and a mistake undone must make
 // it at least this likely: the least likely correct hull of the tuning half,
-// weighed by the other folds' tables, has -3.5 (a semi-submersible).
+// weighed by the other folds' tables, has -3.5 (a semi-submersible), and
+// this lies well below it (make evaluate gives the same figures for any
+// floor from -6 to -20).
 constexpr double NO_CRAFT = -12.0;
 
 // A swap of two nearly equal values would hardly show: only one that
