@@ -63,8 +63,8 @@ constexpr std::size_t MOST_NAMED = 3;
 // A hull less likely than this is no craft's, and a mistake undone must make
 // it at least this likely: the least likely correct hull of the tuning half,
 // weighed by the other folds' tables, has -3.5 (a semi-submersible), and
-// this lies well below it (make evaluate gives the same figures for any
-// floor from -6 to -20).
+// this lies well below it (make evaluate's figures move by a file or two
+// in a thousand for any floor from -6 to -20).
 constexpr double NO_CRAFT = -12.0;
 
 // A swap of two nearly equal values would hardly show: only one that
