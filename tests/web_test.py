@@ -56,7 +56,17 @@ def wait_for_check(driver, before, seconds=20):
     time.sleep(0.05)  # the views of that check are written in the same task
 
 
+# Chromium drops a page's downloads beyond ten in about a second (twelve
+# clicks 50 ms apart gave ten files, 120 ms apart twelve): a download is
+# taken at most eight times a second, so that every click the test makes
+# is a download and a download refused by the page is told from one
+# dropped by the browser.
+DOWNLOAD_SPACING = 0.125
+last_download = 0.0
+
+
 def downloaded(downloads, name, seconds=20):
+    global last_download
     path = os.path.join(downloads, name)
     deadline = time.time() + seconds
     while not os.path.exists(path) or glob.glob(os.path.join(downloads, "*.crdownload")):
@@ -66,6 +76,8 @@ def downloaded(downloads, name, seconds=20):
     with open(path, "rb") as f:
         data = f.read()
     os.remove(path)
+    time.sleep(max(0.0, last_download + DOWNLOAD_SPACING - time.time()))
+    last_download = time.time()
     return data
 
 
