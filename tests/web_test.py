@@ -491,14 +491,17 @@ def fits_a_phone(driver, scratch):
 
 
 def works_offline_and_says_why_not_from_a_file(web_dir):
-    """After one visit the page opens and checks with its server stopped;
-    opened from file: it says why it cannot run and the command to serve it."""
+    """A first visit by an example's address checks that example; after
+    it the page opens and checks with its server stopped; opened from
+    file: it says why it cannot run and the command to serve it."""
     server = serve(web_dir)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     driver = chromium()
     try:
-        driver.get(url)
+        driver.get(url + "?example=box-hull")
         wait_for_check(driver, 0)
+        if not hook(driver, "report-download").is_enabled():
+            fail("a first visit to index.html?example=box-hull gives no report")
         driver.execute_async_script(
             "const done = arguments[0];"
             "navigator.serviceWorker.ready.then(() => done(true));")
@@ -807,7 +810,8 @@ def main():
         follows_the_browsers_language(web_url, scratch, downloads)
         print("the page follows the browser's language, switches, remembers, and checks in Japanese")
         works_offline_and_says_why_not_from_a_file(WEB)
-        print("the page works with its server stopped; from a file it says how to serve it")
+        print("a first visit by an example's address checks it; the page works with its server "
+              "stopped; from a file it says how to serve it")
         for message in console_errors(driver):
             fail(f"the browser's console: {message}")
     finally:
