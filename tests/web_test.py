@@ -305,8 +305,9 @@ def a_student_starts_from_nothing(driver, downloads):
     before = checks(driver)
     editor.send_keys("Mean draught\n3.5\n")
     wait_for_check(driver, before)
-    if "line" not in hook(driver, "problems").text and ":" not in hook(driver, "problems").text:
-        fail("text typed into the empty editor gives no problems")
+    problems = hook(driver, "problems").text
+    if "2:1" not in problems or "ends after line 2" not in problems:
+        fail(f"the text typed into the empty editor is not what was checked: {problems[:200]!r}")
     if editor_bytes(driver, downloads) != b"Mean draught\n3.5\n":
         fail("the typed text does not download as tervox.dat")
     with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
