@@ -507,8 +507,6 @@ async function checkBeforeEditor() {
     const loaded = file;
     showFileInfo(loaded.bytes.length);
     const result = await firstCheck(loaded);
-    // The check and its views in tasks of their own.
-    await nextTask();
     if (!view && file === loaded) {
         // else the editor, or another file, came first and checks it
         if (result.failure) {
