@@ -56,8 +56,10 @@ if (location.protocol === "file:") {
 
 // Calls `then` once `element` (or, without one, the page's first view) is
 // on screen: at the largest paint the browser reports of it, which it
-// reports only once that paint is shown. Where it reports no such paint
-// (something larger is shown already, or it reports none), a frame later.
+// reports only once that paint is shown. Where it reports no paint of it
+// (something larger is shown already), 100 ms after the next frame; where
+// it reports no paints at all, after the next frame; in a hidden page,
+// which paints nothing, at once.
 function onceShown(element, then) {
     let done = false;
     let observer = null;
@@ -68,6 +70,10 @@ function onceShown(element, then) {
             then();
         }
     };
+    if (document.visibilityState === "hidden") {
+        go();
+        return;
+    }
     if (PerformanceObserver.supportedEntryTypes?.includes("largest-contentful-paint")) {
         observer = new PerformanceObserver((list) => {
             if (list.getEntries().some((entry) => !element || entry.element === element)) {
