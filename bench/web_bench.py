@@ -10,7 +10,10 @@
 # the worker after an edit, median of 50 edits; axe-core's violations with
 # a file open in both languages at a desk's and a phone's width; and
 # Lighthouse's scores, mobile and desktop, on the start page and with an
-# example open. The page is served gzipped, as a static host serves it.
+# example open, three runs of each in turn (the median and each run's
+# performance; the largest paint and the blocking time, whose spread is
+# what moves that score). The page is served gzipped, as a static host
+# serves it.
 # Usage: bench/web_bench.py WEB_DIR
 import gzip
 import json
@@ -133,38 +136,61 @@ def axe(driver, origin):
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
-def lighthouse(origin):
-    print(f"({load()})")
+# Lighthouse's performance score moves with the machine's load from run to
+# run: each page and preset is measured this many times, in turn.
+LIGHTHOUSE_RUNS = 3
+
+
+def lighthouse_once(origin, path, preset):
     cli = os.path.join(MODULES, "lighthouse", "cli", "index.js")
     flags = ("--headless=new --no-sandbox --disable-gpu --disable-quic --no-first-run "
              "--disable-background-networking --disable-component-update --disable-sync")
-    for page, path in [("start page", "/index.html"),
-                       ("an example open", "/index.html?example=naval-architect")]:
-        for preset in ["mobile", "desktop"]:
-            with tempfile.TemporaryDirectory() as scratch:
-                report = os.path.join(scratch, "report.json")
-                arguments = ["node", cli, origin + path, "--quiet", "--output=json",
-                             f"--output-path={report}", f"--chrome-flags={flags}",
-                             "--only-categories=performance,accessibility,best-practices,seo"]
-                if preset == "desktop":
-                    arguments.append("--preset=desktop")
-                subprocess.run(arguments, check=True,
-                               env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
-                with open(report, encoding="utf-8") as f:
-                    result = json.load(f)
-            scores = {name: round(category["score"] * 100)
-                      for name, category in result["categories"].items()}
-            shift = result["audits"]["cumulative-layout-shift"]["numericValue"]
-            print(f"Lighthouse {preset}, {page}: performance {scores['performance']}, "
-                  f"accessibility {scores['accessibility']}, best practices "
-                  f"{scores['best-practices']}, SEO {scores['seo']}; layout shift {shift:.3f}")
-            # What costs points outside performance, by audit.
-            for name, category in result["categories"].items():
-                failing = [ref["id"] for ref in category["auditRefs"]
-                           if ref["weight"] > 0 and name != "performance"
-                           and result["audits"][ref["id"]]["score"] not in (None, 1)]
-                if failing:
-                    print(f"  {name}: {', '.join(failing)}")
+    with tempfile.TemporaryDirectory() as scratch:
+        report = os.path.join(scratch, "report.json")
+        arguments = ["node", cli, origin + path, "--quiet", "--output=json",
+                     f"--output-path={report}", f"--chrome-flags={flags}",
+                     "--only-categories=performance,accessibility,best-practices,seo"]
+        if preset == "desktop":
+            arguments.append("--preset=desktop")
+        subprocess.run(arguments, check=True,
+                       env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
+        with open(report, encoding="utf-8") as f:
+            return json.load(f)
+
+
+def lighthouse(origin):
+    pages = [("start page", "/index.html"),
+             ("an example open", "/index.html?example=naval-architect")]
+    results = {}
+    for run in range(LIGHTHOUSE_RUNS):
+        print(f"(Lighthouse, run {run + 1} of {LIGHTHOUSE_RUNS}: {load()})")
+        for page, path in pages:
+            for preset in ["mobile", "desktop"]:
+                results.setdefault((page, preset), []).append(
+                    lighthouse_once(origin, path, preset))
+    for (page, preset), runs in results.items():
+        scores = {name: [round(result["categories"][name]["score"] * 100) for result in runs]
+                  for name in runs[0]["categories"]}
+        audits = [result["audits"] for result in runs]
+        performance = scores["performance"]
+        shift = max(audit["cumulative-layout-shift"]["numericValue"] for audit in audits)
+        paints = [audit["largest-contentful-paint"]["numericValue"] for audit in audits]
+        blocking = [audit["total-blocking-time"]["numericValue"] for audit in audits]
+        print(f"Lighthouse {preset}, {page}: performance median "
+              f"{statistics.median(performance):.0f} ({', '.join(map(str, performance))}), "
+              f"accessibility {min(scores['accessibility'])}, best practices "
+              f"{min(scores['best-practices'])}, SEO {min(scores['seo'])} (the lowest of "
+              f"{len(runs)}); layout shift at most {shift:.3f}; largest paint "
+              f"{min(paints) / 1000:.1f} to {max(paints) / 1000:.1f} s, blocking time "
+              f"{min(blocking):.0f} to {max(blocking):.0f} ms")
+        # What costs points outside performance, by audit.
+        for name, category in runs[0]["categories"].items():
+            failing = sorted({ref["id"] for result in runs
+                              for ref in result["categories"][name]["auditRefs"]
+                              if ref["weight"] > 0 and name != "performance"
+                              and result["audits"][ref["id"]]["score"] not in (None, 1)})
+            if failing:
+                print(f"  {name}: {', '.join(failing)}")
 
 
 def main():

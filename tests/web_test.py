@@ -56,7 +56,17 @@ def wait_for_check(driver, before, seconds=20):
     time.sleep(0.05)  # the views of that check are written in the same task
 
 
+# Chromium drops a page's downloads beyond ten in about a second (twelve
+# clicks 50 ms apart gave ten files, 120 ms apart twelve): a download is
+# taken at most eight times a second, so that every click the test makes
+# is a download and a download refused by the page is told from one
+# dropped by the browser.
+DOWNLOAD_SPACING = 0.125
+last_download = 0.0
+
+
 def downloaded(downloads, name, seconds=20):
+    global last_download
     path = os.path.join(downloads, name)
     deadline = time.time() + seconds
     while not os.path.exists(path) or glob.glob(os.path.join(downloads, "*.crdownload")):
@@ -66,6 +76,8 @@ def downloaded(downloads, name, seconds=20):
     with open(path, "rb") as f:
         data = f.read()
     os.remove(path)
+    time.sleep(max(0.0, last_download + DOWNLOAD_SPACING - time.time()))
+    last_download = time.time()
     return data
 
 
@@ -293,8 +305,9 @@ def a_student_starts_from_nothing(driver, downloads):
     before = checks(driver)
     editor.send_keys("Mean draught\n3.5\n")
     wait_for_check(driver, before)
-    if "line" not in hook(driver, "problems").text and ":" not in hook(driver, "problems").text:
-        fail("text typed into the empty editor gives no problems")
+    problems = hook(driver, "problems").text
+    if "2:1" not in problems or "ends after line 2" not in problems:
+        fail(f"the text typed into the empty editor is not what was checked: {problems[:200]!r}")
     if editor_bytes(driver, downloads) != b"Mean draught\n3.5\n":
         fail("the typed text does not download as tervox.dat")
     with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
@@ -479,14 +492,17 @@ def fits_a_phone(driver, scratch):
 
 
 def works_offline_and_says_why_not_from_a_file(web_dir):
-    """After one visit the page opens and checks with its server stopped;
-    opened from file: it says why it cannot run and the command to serve it."""
+    """A first visit by an example's address checks that example; after
+    it the page opens and checks with its server stopped; opened from
+    file: it says why it cannot run and the command to serve it."""
     server = serve(web_dir)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     driver = chromium()
     try:
-        driver.get(url)
+        driver.get(url + "?example=box-hull")
         wait_for_check(driver, 0)
+        if not hook(driver, "report-download").is_enabled():
+            fail("a first visit to index.html?example=box-hull gives no report")
         driver.execute_async_script(
             "const done = arguments[0];"
             "navigator.serviceWorker.ready.then(() => done(true));")
@@ -795,7 +811,8 @@ def main():
         follows_the_browsers_language(web_url, scratch, downloads)
         print("the page follows the browser's language, switches, remembers, and checks in Japanese")
         works_offline_and_says_why_not_from_a_file(WEB)
-        print("the page works with its server stopped; from a file it says how to serve it")
+        print("a first visit by an example's address checks it; the page works with its server "
+              "stopped; from a file it says how to serve it")
         for message in console_errors(driver):
             fail(f"the browser's console: {message}")
     finally:

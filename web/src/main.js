@@ -271,7 +271,7 @@ async function lint(editorView) {
     // The fixes offered are those of the text checked: one the text has
     // moved on from is not applied (the next check offers its own).
     const offer = { doc: checkedDoc, bytes, missing: missing.length > 0 };
-    const checked = show(result, offer, again);
+    const checked = show(result, offer, again ? null : showViews);
     const doc = editorView.state.doc;
     const diagnostics = checked.problems.map((problem, index) => {
         const from = positionOf(doc, problem.line, problem.column);
@@ -480,6 +480,11 @@ function load(name, bytes, text) {
 
 function putIntoEditor(text) {
     view.setState(editorState(openedText));
+    putEdit(text);
+}
+// An edit of the file opened (a restored draft), when there is one, as the
+// editor's text.
+function putEdit(text) {
     if (text !== undefined && text !== openedText.toString()) {
         view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
     }
@@ -507,11 +512,29 @@ async function checkBeforeEditor() {
         if (result.failure) {
             showMessage(t("page.check_failed", { reason: result.failure }));
         } else {
-            show(result);
-            firstShown = { file: loaded, result, settings: settings() };
+            await showFirst(loaded, result);
         }
     }
     startEditorOnce();
+}
+
+// The first check's views a part at a time, each laid out in a frame of
+// its own: the problems, the run and the results, then the values' form,
+// then the picture. No one task lays out the whole page. Once all are
+// shown, the editor's first check of the file takes this one.
+async function showFirst(loaded, result) {
+    const checked = show(result, undefined, (shown) => {
+        showRun(shown, result);
+        showResults(shown);
+    });
+    for (const part of [() => showValues(checked), () => showPicture(result)]) {
+        await nextFrame();
+        if (view || file !== loaded) {
+            return; // the editor, or another file, has the views now
+        }
+        part();
+    }
+    firstShown = { file: loaded, result, settings: settings() };
 }
 
 // The first check shown before the editor, and the settings it was made
@@ -523,6 +546,10 @@ function settings() {
 
 function nextTask() {
     return new Promise((resolve) => setTimeout(resolve));
+}
+// A task after the next frame is drawn.
+function nextFrame() {
+    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 }
 
 // The first check on the page's thread, by the module boot.js compiled, as
@@ -580,20 +607,32 @@ async function startEditor() {
         setDiagnostics,
     } = await import("./editor.js"));
     await nextTask();
-    // The editor is made with the file in it off the page in one task, and
-    // takes the text's place in the next.
-    view = new EditorView({ state: EditorState.create({ doc: "" }) });
+    // The editor's state with the file in it is made in one task, the
+    // editor off the page in the next; it takes the text's place in the
+    // one after and checks the file once that is drawn.
+    const made = file;
+    if (file) {
+        scrollToFirstProblem = true;
+        openedText = Text.of(openedLines);
+    }
+    const state = file ? editorState(openedText) : EditorState.create({ doc: "" });
+    await nextTask();
+    view = new EditorView({ state });
+    if (file !== made) {
+        // another file was opened meanwhile: the editor takes that one
+        openedText = Text.of(openedLines);
+        view.setState(editorState(openedText));
+    }
     // The scroller is reached with the keyboard too, to scroll a long line.
     view.scrollDOM.setAttribute("tabindex", "0");
     view.scrollDOM.setAttribute("aria-label", t("page.editor"));
     if (file) {
-        scrollToFirstProblem = true;
-        openedText = Text.of(openedLines);
-        putIntoEditor(waitingText);
+        putEdit(waitingText);
     }
     await nextTask();
     byId("editor").replaceChildren(view.dom);
     view.requestMeasure();
+    await nextFrame();
     if (file) {
         showCursor();
         forceLinting(view);
@@ -995,16 +1034,15 @@ function showPicture(result) {
     byId("no-picture").hidden = true;
 }
 
-// Shows a check's views, offering the fixes of `offer`'s text (none before
-// the editor is made); returns the file's part of its JSON.
-function show(result, offer, again = false) {
+// Shows a check's problems, offering the fixes of `offer`'s text (none
+// before the editor is made), and its other views by `views` (none: they
+// stand); returns the file's part of its JSON.
+function show(result, offer, views = showViews) {
     const document_ = JSON.parse(utf8.decode(result.json));
     const checked = document_.files[0];
     lastChecked = checked;
     showProblems(checked, offer);
-    if (!again) {
-        showViews(checked, result);
-    }
+    views?.(checked, result);
     // For tests and benchmarks: when the first check was shown (ms after
     // navigation), how many checks the page has shown with its editor, the
     // last one's time in the cores (in the worker, after an edit).
@@ -1021,15 +1059,18 @@ function show(result, offer, again = false) {
 
 // The views of a check other than its problems.
 function showViews(checked, result) {
-    showValues(checked);
+    showRun(checked, result);
     showResults(checked);
+    showValues(checked);
+    showPicture(result);
+}
 
+// The run's prediction and the report, and what can be downloaded of them.
+function showRun(checked, result) {
     const prediction = checked.prediction;
     $("prediction").textContent =
         t("text.run_in_assumed", { folder: checked.folder, summary: prediction.summary }) +
         (prediction.standard_error ? `\n${prediction.standard_error.trimEnd()}` : "");
-    showPicture(result);
-
     lastReport = result.report;
     lastJson = result.json;
     lastPicture = result.picture;
@@ -1051,7 +1092,7 @@ function showViews(checked, result) {
 let editorStarted = null;
 function startEditorOnce() {
     startWorker();
-    editorStarted ??= new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)))
+    editorStarted ??= nextFrame()
         .then(startEditor)
         .then(
             () => {
