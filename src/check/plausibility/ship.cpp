@@ -304,13 +304,10 @@ bool body_of_a_craft(const Ship& ship) {
 }
 
 // The log-likelihood of the hull with the candidate undone; NOTHING where
-// the candidate does not apply.
-double weigh_candidate(const Ship& ship, const Candidate& c) {
-    const bool kg_known = ship.kg > 0.0f;
-    if ((c.undo.kg != KgUndo::none || c.undo.swap) && !kg_known) {
-        return NOTHING;
-    }
-    if (c.undo.kg != KgUndo::none && !body_of_a_craft(ship)) {
+// the candidate does not apply. kg_slips: whether slips of KG alone are
+// weighed (KG known, and the body a craft's).
+double weigh_candidate(const Ship& ship, const Candidate& c, bool kg_slips) {
+    if ((c.undo.kg != KgUndo::none && !kg_slips) || (c.undo.swap && !(ship.kg > 0.0f))) {
         return NOTHING;
     }
     if (c.undo.swap &&
@@ -736,8 +733,9 @@ void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings)
     const Figures z0 = figures_of(written);
     const double as_written = weigh(z0).log_likelihood;
     std::vector<Weighed> weighed;
+    const bool kg_slips = ship.kg > 0.0f && body_of_a_craft(ship);
     for (const Candidate& c : CANDIDATES) {
-        const double l = weigh_candidate(ship, c);
+        const double l = weigh_candidate(ship, c, kg_slips);
         if (l != NOTHING) {
             weighed.push_back({&c, l});
         }
