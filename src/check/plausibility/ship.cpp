@@ -421,30 +421,71 @@ std::optional<Fix> candidate_fix(const FileCheck& check, const Candidate& c) {
 
 // --- The words ---------------------------------------------------------------------------
 
+// A limit of a hull crossed: the finding it gives, and the figure that
+// crosses it where some unusual craft crosses it too (a strut's draught, a
+// pontoon's volume, a float's KG); none for a limit no craft crosses.
+struct Crossed {
+    FindingId id;
+    std::optional<Figure> unusual;
+};
+
+std::vector<Crossed> limits_crossed(const Hull& h) {
+    const double slenderness = h.length / h.beam;
+    const double depth = h.draught / h.beam;
+    std::vector<Crossed> crossed;
+    if (slenderness > LONGEST) {
+        crossed.push_back({FindingId::spacing_as_length, std::nullopt});
+    }
+    if (slenderness < SHORTEST) {
+        crossed.push_back({FindingId::offsets_out_of_scale, std::nullopt});
+    }
+    if (depth > DEEPEST) {
+        crossed.push_back({FindingId::draught_out_of_scale, Figure::beam_draught});
+    }
+    if (depth < SHALLOWEST) {
+        crossed.push_back({FindingId::draught_out_of_scale, std::nullopt});
+    }
+    if (h.prismatic() > CANNOT_FLOAT) {
+        crossed.push_back({FindingId::cannot_float, Figure::prismatic});
+    }
+    if (h.prismatic() < TOO_LITTLE) {
+        crossed.push_back({FindingId::volume_too_small, Figure::prismatic});
+    }
+    if (h.kg > HIGHEST_KG * std::max(h.beam, h.draught)) {
+        crossed.push_back({FindingId::kg_out_of_scale, Figure::kg_draught});
+    }
+    return crossed;
+}
+
+std::optional<FindingId> limit_crossed(const Hull& h) {
+    const std::vector<Crossed> crossed = limits_crossed(h);
+    return crossed.empty() ? std::nullopt : std::optional<FindingId>(crossed.front().id);
+}
+
 // What a finding of the ship is about: the figure that the mistake puts
 // beyond what a hull can have, or what it concerns.
 FindingId finding_of(const Hull& written, Quantity at, bool swap) {
-    const double slenderness = written.length / written.beam;
-    const double depth = written.draught / written.beam;
-    const double p = written.prismatic();
+    const std::vector<Crossed> crossed = limits_crossed(written);
+    const auto beyond = [&](FindingId id) {
+        return std::any_of(crossed.begin(), crossed.end(),
+                           [id](const Crossed& c) { return c.id == id; });
+    };
     if (at == Quantity::kg && !swap) {
-        return written.kg > HIGHEST_KG * std::max(written.beam, written.draught)
-                   ? FindingId::kg_out_of_scale
-                   : FindingId::kg_of_no_craft;
+        return beyond(FindingId::kg_out_of_scale) ? FindingId::kg_out_of_scale
+                                                  : FindingId::kg_of_no_craft;
     }
-    if (at == Quantity::ordinate_spacing && slenderness > LONGEST) {
-        return FindingId::spacing_as_length;
+    for (const auto& [concern, id] :
+         {std::pair{Quantity::ordinate_spacing, FindingId::spacing_as_length},
+          std::pair{Quantity::half_breadth, FindingId::offsets_out_of_scale},
+          std::pair{Quantity::mean_draught, FindingId::draught_out_of_scale}}) {
+        if (at == concern && !swap && beyond(id)) {
+            return id;
+        }
     }
-    if (at == Quantity::half_breadth && slenderness < SHORTEST) {
-        return FindingId::offsets_out_of_scale;
-    }
-    if (at == Quantity::mean_draught && !swap && (depth > DEEPEST || depth < SHALLOWEST)) {
-        return FindingId::draught_out_of_scale;
-    }
-    if (p > CANNOT_FLOAT) {
+    if (beyond(FindingId::cannot_float)) {
         return FindingId::cannot_float;
     }
-    if (p < TOO_LITTLE) {
+    if (beyond(FindingId::volume_too_small)) {
         return FindingId::volume_too_small;
     }
     return swap ? FindingId::kg_of_no_craft : FindingId::hull_of_no_craft;
@@ -603,46 +644,6 @@ const ValueRead& line_of(const FileCheck& check, FindingId id) {
 // crossed). A hull short of every such limit that no single mistake
 // explains is left alone: a real craft the population has not drawn (a
 // lifeboat, a planing hull with a low KG) may be unlike any it has.
-// A limit of a hull crossed: the finding it gives, and the figure that
-// crosses it where some unusual craft crosses it too (a strut's draught, a
-// pontoon's volume, a float's KG); none for a limit no craft crosses.
-struct Crossed {
-    FindingId id;
-    std::optional<Figure> unusual;
-};
-
-std::vector<Crossed> limits_crossed(const Hull& h) {
-    const double slenderness = h.length / h.beam;
-    const double depth = h.draught / h.beam;
-    std::vector<Crossed> crossed;
-    if (slenderness > LONGEST) {
-        crossed.push_back({FindingId::spacing_as_length, std::nullopt});
-    }
-    if (slenderness < SHORTEST) {
-        crossed.push_back({FindingId::offsets_out_of_scale, std::nullopt});
-    }
-    if (depth > DEEPEST) {
-        crossed.push_back({FindingId::draught_out_of_scale, Figure::beam_draught});
-    }
-    if (depth < SHALLOWEST) {
-        crossed.push_back({FindingId::draught_out_of_scale, std::nullopt});
-    }
-    if (h.prismatic() > CANNOT_FLOAT) {
-        crossed.push_back({FindingId::cannot_float, Figure::prismatic});
-    }
-    if (h.prismatic() < TOO_LITTLE) {
-        crossed.push_back({FindingId::volume_too_small, Figure::prismatic});
-    }
-    if (h.kg > HIGHEST_KG * std::max(h.beam, h.draught)) {
-        crossed.push_back({FindingId::kg_out_of_scale, Figure::kg_draught});
-    }
-    return crossed;
-}
-
-std::optional<FindingId> limit_crossed(const Hull& h) {
-    const std::vector<Crossed> crossed = limits_crossed(h);
-    return crossed.empty() ? std::nullopt : std::optional<FindingId>(crossed.front().id);
-}
 
 // A figure this many soft edges beyond an unusual craft's range is still
 // that craft's (a density e^-4.5 of its edge's): such craft are few in the
