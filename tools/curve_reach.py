@@ -19,7 +19,14 @@ tenth that stand farthest beyond them: how many times its reach (less the
 checker's allowance of 2 % of the widest) each needs, the most of which
 the checker's WIDER must exceed.
 
-Usage: curve_reach.py [--seed S] [--hulls N] [--folds]"""
+With --families it prints each family's own reaches, as the checker's
+FAMILY_REACH takes them: each station's with those of the two stations on
+either side (a family's shoulders stand a station or two apart from hull to
+hull), and never less than FAMILY_LEAST of the widest; with --folds too,
+the correct hulls of the tenth fold that stand farthest beyond their own
+family's reaches from the other nine folds.
+
+Usage: curve_reach.py [--seed S] [--hulls N] [--folds] [--families]"""
 import argparse
 import math
 import os
@@ -77,9 +84,63 @@ def bulb_ends(waterlines):
                 yield s[0]
 
 
-def with_neighbours(r, most):
+def with_neighbours(r, most, reach=1):
     pick = max if most else min
-    return [pick(r[max(k - 1, 0):k + 2]) for k in range(N)]
+    return [pick(r[max(k - reach, 0):k + reach + 1]) for k in range(N)]
+
+
+FAMILY_NEIGHBOURS = 2
+FAMILY_LEAST = 0.03  # of the widest half-breadth
+
+
+def family_reaches(waterlines):
+    """A family's least and most of each station, as the checker takes them."""
+    below, above = reaches(waterlines)
+    below = [min(v, -FAMILY_LEAST) for v in with_neighbours(below, False, FAMILY_NEIGHBOURS)]
+    above = [max(v, FAMILY_LEAST) for v in with_neighbours(above, True, FAMILY_NEIGHBOURS)]
+    return below, above
+
+
+def by_family(numbers, seed):
+    """{family: [waterline]} of the correct hulls drawn, without open water."""
+    found = {}
+    for number in numbers:
+        hull = hull_population.draw_hull(number, seed)
+        y = [abs(float(t)) for t in hull.texts[4:]]
+        if not open_water(y):
+            found.setdefault(hull.family, []).append((number, y))
+    return found
+
+
+def family_folds(seed, hulls):
+    families = len(hull_population.FAMILIES)
+    drawn = by_family(range(hulls // 2), seed)
+    needs = []
+    for fold in range(10):
+        for family, hulls_drawn in drawn.items():
+            below, above = family_reaches(
+                [y for n, y in hulls_drawn if (n // families) % 10 != fold])
+            for n, y in hulls_drawn:
+                if (n // families) % 10 != fold:
+                    continue
+                for k, off in enumerate(offs(y)):
+                    reach = above[k] if off > 0 else below[k]
+                    if abs(off) > ALLOWANCE:
+                        needs.append(((abs(off) - ALLOWANCE) / abs(reach), family, n, k))
+    needs.sort(reverse=True)
+    for need, family, n, k in needs[:5]:
+        print("%.3f times its family's reach: hull %d (%s), station %s"
+              % (need, n, family, hull_population.LABELS[k]))
+
+
+def print_families(seed, hulls):
+    drawn = by_family(range(hulls // 2), seed)
+    for family in hull_population.FAMILIES:
+        below, above = family_reaches([y for _, y in drawn[family["name"]]])
+        print("    // %s" % family["name"])
+        print("    {{%s},\n     {%s}}," % (
+            ", ".join("%.3f" % (math.floor(v * 1000) / 1000) for v in below),
+            ", ".join("%.3f" % (math.ceil(v * 1000) / 1000) for v in above)))
 
 
 def folds(seed, hulls):
@@ -113,7 +174,11 @@ def main():
     parser.add_argument("--seed", type=int, default=hull_population.SEED)
     parser.add_argument("--hulls", type=int, default=hull_population.HULLS)
     parser.add_argument("--folds", action="store_true")
+    parser.add_argument("--families", action="store_true")
     args = parser.parse_args()
+    if args.families:
+        (family_folds if args.folds else print_families)(args.seed, args.hulls)
+        return
     if args.folds:
         folds(args.seed, args.hulls)
         return

@@ -322,6 +322,33 @@ std::string slip_value(const FileCheck& check, const Curve& original,
     return moved_point(*half_breadth(check, slip.station).value, undo.places, undo.halve);
 }
 
+// The spacing, draught, volume and multipliers that tell the families whose
+// body the curve may be: none where one is unread or not positive.
+std::optional<plausibility::Body> body_of(const FileCheck& check) {
+    plausibility::Body p;
+    const hydro::ShipParticulars& particulars = check.data.particulars;
+    if (!check.hull) {
+        return std::nullopt;
+    }
+    p.spacing = particulars.ordinate_spacing;
+    p.draught = particulars.mean_draught;
+    p.volume = check.hull->volume;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        p.multipliers[k] = *multiplier(check, k).value;
+    }
+    if (!(p.spacing > 0.0) || !(p.draught > 0.0)) {
+        return std::nullopt;
+    }
+    return p;
+}
+
+// Whether the waterline is stranger than any craft's, or, with the body
+// known, than those of the families whose body it makes.
+bool strange_curve(const Curve& y, const std::optional<plausibility::Body>& body) {
+    return plausibility::strangeness(y) > 1.0 ||
+           (body && plausibility::strange_for_its_families(y, *body));
+}
+
 // The waterline against those of real craft: while it is stranger than any,
 // the single slip whose undoing makes it most ordinary is named, at the line
 // of the value to correct, and undone, so that a second slip elsewhere is
@@ -367,11 +394,18 @@ Message other_slip(const FileCheck& check, const Curve& original,
 void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
                   std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
     constexpr int MOST_SLIPS = 4;
-    for (int round = 0; round < MOST_SLIPS && plausibility::strangeness(y) > 1.0; ++round) {
-        const std::vector<plausibility::CurveSlip> slips = plausibility::curve_slips(y, explained);
+    const std::optional<plausibility::Body> body = body_of(check);
+    for (int round = 0; round < MOST_SLIPS && strange_curve(y, body); ++round) {
+        const std::vector<plausibility::CurveSlip> slips =
+            plausibility::curve_slips(y, explained, body);
         if (slips.empty() || slips.front().strangeness > 1.0) {
-            spikes_and_dips(check, original, y, explained, meant, findings, false);
-            falls_and_rises(check, y, findings);
+            // Stranger than every craft's waterline, and no slip explains
+            // it: its stations are named as they stand. A waterline only
+            // unlike its families' is no craft's the checker can be sure of.
+            if (plausibility::strangeness(y) > 1.0) {
+                spikes_and_dips(check, original, y, explained, meant, findings, false);
+                falls_and_rises(check, y, findings);
+            }
             return;
         }
         const plausibility::CurveSlip& best = slips.front();
@@ -483,14 +517,18 @@ void left_out_at_the_end(const FileCheck& check, const Curve& original, Curve& y
         y[LAST] = plausibility::fair_at(y, LAST);
         meant[LAST] = y[LAST];
     }
-    if (plausibility::has_open_water(y) || plausibility::strangeness(y) <= 1.0) {
+    const std::optional<plausibility::Body> body = body_of(check);
+    if (plausibility::has_open_water(y) || !strange_curve(y, body)) {
         return;
     }
     // Strange as written: the station skipped whose return makes the
-    // waterline ordinary, so that the shift is not also named as slips.
-    for (std::size_t skipped = 1; skipped < LAST; ++skipped) {
+    // waterline ordinary, so that the shift is not also named as slips. The
+    // places shifted run from the one skipped to the place named (the end's
+    // 0 one station early is the last station's value, shifted too).
+    for (std::size_t skipped = 1; skipped < k; ++skipped) {
         if (std::any_of(explained.begin() + static_cast<std::ptrdiff_t>(skipped),
-                        explained.begin() + LAST, [](bool e) { return e; })) {
+                        explained.begin() + static_cast<std::ptrdiff_t>(k),
+                        [](bool e) { return e; })) {
             continue;
         }
         Curve back = original;
@@ -498,7 +536,7 @@ void left_out_at_the_end(const FileCheck& check, const Curve& original, Curve& y
             back[place] = original[place - 1];
         }
         back[skipped] = expected_at(back, skipped);
-        if (plausibility::strangeness(back) <= 1.0) {
+        if (!strange_curve(back, body)) {
             y = back;
             meant = back;
             std::fill(explained.begin() + static_cast<std::ptrdiff_t>(skipped), explained.end(),

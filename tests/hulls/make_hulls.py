@@ -155,6 +155,17 @@ def mistakes(hulls):
          station("20"))
     make("a-full-breadth-near-the-stern", "coaster", set_y("2", y("2") * 2),
          "half-breadth-off-curve", station("2"))
+    # Against every craft's waterlines together these stand within reach (a
+    # SWATH strut's step, a fine end): against the tanker's and the fishing
+    # vessel's own families they do not.
+    tanker = by["tanker"]
+    make("tanker-full-breadth-at-station-5", "tanker",
+         set_y("5", tanker.half_breadths[LABELS.index("5")] * 2), "half-breadth-off-curve",
+         station("5"))
+    fishing = by["fishing-vessel"]
+    make("fishing-vessel-tenth-at-the-stern", "fishing-vessel",
+         set_y("1", fishing.half_breadths[LABELS.index("1")] / 10), "half-breadth-off-curve",
+         station("1"))
     make("stations-swapped-near-the-bow", "coaster", swap("19", "20"), "half-breadths-swapped",
          station("19"))
     # A value no single slip explains (no moved point, full breadth or swap

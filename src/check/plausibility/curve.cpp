@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "check/plausibility/curve.hpp"
 
+#include "check/plausibility/population.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,8 +41,218 @@ constexpr std::array<double, STATIONS> with_neighbours(const std::array<double, 
     }
     return out;
 }
-constexpr std::array<double, STATIONS> BELOW = with_neighbours(DRAWN_BELOW, false);
-constexpr std::array<double, STATIONS> ABOVE = with_neighbours(DRAWN_ABOVE, true);
+struct Reach {
+    std::array<double, STATIONS> below;
+    std::array<double, STATIONS> above;
+};
+constexpr Reach ANY_CRAFT{with_neighbours(DRAWN_BELOW, false), with_neighbours(DRAWN_ABOVE, true)};
+
+// The same for each family's own hulls, in the order of its table
+// (tools/curve_reach.py --families): each station with the two on either
+// side, since a family's shoulders stand a station or two apart from hull to
+// hull, and never less than 3 % of the widest. Most families reach far less
+// than the craft of every family together: a tug's shoulder is no
+// narrowboat's knuckle, so that a full breadth amidships on a tug stands out
+// against tugs where a SWATH strut's step would hide it. Taken with WIDER
+// below, no correct hull of a fold of the tuning half stands beyond its own
+// family's reaches from the other nine (1.55 times at most, a surfaced
+// submarine's shoulder aft; tools/curve_reach.py --families --folds).
+constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH{{
+    // tanker
+    {{-0.249, -0.249, -0.249, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.249, -0.249, -0.249},
+     {0.125, 0.125, 0.125, 0.125, 0.120, 0.091, 0.046, 0.037, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.037, 0.046, 0.091, 0.120, 0.125, 0.125, 0.125, 0.125}},
+    // bulk-carrier
+    {{-0.174, -0.174, -0.174, -0.031, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.031, -0.174, -0.174, -0.174},
+     {0.097, 0.097, 0.097, 0.097, 0.097, 0.092, 0.048, 0.036, 0.032, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.032, 0.036, 0.048, 0.092, 0.097, 0.097, 0.097, 0.097, 0.097}},
+    // container-ship
+    {{-0.113, -0.113, -0.113, -0.062, -0.062, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.062, -0.062, -0.113, -0.113, -0.113},
+     {0.057, 0.057, 0.057, 0.057, 0.053, 0.053, 0.036, 0.031, 0.031, 0.031, 0.031, 0.031,
+      0.031, 0.031, 0.031, 0.031, 0.036, 0.053, 0.053, 0.057, 0.057, 0.057, 0.057}},
+    // general-cargo
+    {{-0.058, -0.058, -0.058, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.058, -0.058, -0.058},
+     {0.060, 0.077, 0.077, 0.077, 0.077, 0.077, 0.043, 0.035, 0.035, 0.035, 0.030, 0.030,
+      0.030, 0.035, 0.035, 0.035, 0.043, 0.077, 0.077, 0.077, 0.077, 0.077, 0.060}},
+    // ro-ro-ferry
+    {{-0.159, -0.159, -0.159, -0.080, -0.080, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.080, -0.080, -0.159, -0.159, -0.159},
+     {0.080, 0.080, 0.080, 0.080, 0.032, 0.032, 0.030, 0.065, 0.065, 0.065, 0.065, 0.065,
+      0.065, 0.065, 0.065, 0.065, 0.030, 0.032, 0.032, 0.080, 0.080, 0.080, 0.080}},
+    // cruise-ship
+    {{-0.109, -0.109, -0.109, -0.059, -0.059, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.059, -0.059, -0.109, -0.109, -0.109},
+     {0.055, 0.055, 0.055, 0.055, 0.050, 0.050, 0.035, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.035, 0.050, 0.050, 0.055, 0.055, 0.055, 0.055}},
+    // lng-carrier
+    {{-0.123, -0.123, -0.123, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.123, -0.123, -0.123},
+     {0.079, 0.083, 0.083, 0.083, 0.083, 0.083, 0.043, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.043, 0.083, 0.083, 0.083, 0.083, 0.083, 0.079}},
+    // reefer
+    {{-0.113, -0.113, -0.113, -0.061, -0.061, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.061, -0.061, -0.113, -0.113, -0.113},
+     {0.057, 0.057, 0.057, 0.057, 0.044, 0.044, 0.033, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.033, 0.044, 0.044, 0.057, 0.057, 0.057, 0.057}},
+    // offshore-supply
+    {{-0.047, -0.047, -0.047, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.047, -0.047, -0.047},
+     {0.030, 0.048, 0.048, 0.048, 0.048, 0.048, 0.037, 0.034, 0.034, 0.034, 0.034, 0.030,
+      0.034, 0.034, 0.034, 0.034, 0.037, 0.048, 0.048, 0.048, 0.048, 0.048, 0.030}},
+    // tug
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.037, 0.037, 0.037, 0.037, 0.037, 0.030, 0.052, 0.052, 0.052, 0.052, 0.052,
+      0.052, 0.052, 0.052, 0.052, 0.030, 0.037, 0.037, 0.037, 0.037, 0.037, 0.030}},
+    // fishing-vessel
+    {{-0.114, -0.114, -0.114, -0.062, -0.062, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.062, -0.062, -0.114, -0.114, -0.114},
+     {0.057, 0.061, 0.061, 0.061, 0.061, 0.061, 0.045, 0.045, 0.045, 0.045, 0.045, 0.030,
+      0.045, 0.045, 0.045, 0.045, 0.045, 0.061, 0.061, 0.061, 0.061, 0.061, 0.057}},
+    // research-icebreaker
+    {{-0.060, -0.060, -0.060, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.060, -0.060, -0.060},
+     {0.046, 0.064, 0.064, 0.064, 0.064, 0.064, 0.053, 0.053, 0.053, 0.053, 0.033, 0.030,
+      0.033, 0.053, 0.053, 0.053, 0.053, 0.064, 0.064, 0.064, 0.064, 0.064, 0.046}},
+    // naval-frigate
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030}},
+    // fast-ferry-monohull
+    {{-0.048, -0.048, -0.048, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.048, -0.048, -0.048},
+     {0.035, 0.040, 0.040, 0.040, 0.040, 0.040, 0.030, 0.030, 0.049, 0.049, 0.049, 0.049,
+      0.049, 0.049, 0.049, 0.030, 0.030, 0.040, 0.040, 0.040, 0.040, 0.040, 0.035}},
+    // planing-craft
+    {{-0.147, -0.147, -0.147, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.147, -0.147, -0.147},
+     {0.074, 0.074, 0.074, 0.074, 0.031, 0.031, 0.030, 0.030, 0.030, 0.039, 0.039, 0.039,
+      0.039, 0.039, 0.030, 0.030, 0.030, 0.031, 0.031, 0.074, 0.074, 0.074, 0.074}},
+    // motor-yacht
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.038, 0.038, 0.038, 0.038, 0.038, 0.030, 0.030, 0.048, 0.048, 0.048, 0.048,
+      0.048, 0.048, 0.048, 0.030, 0.030, 0.038, 0.038, 0.038, 0.038, 0.038, 0.030}},
+    // sailing-yacht
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.060, 0.060, 0.060, 0.060,
+      0.060, 0.060, 0.060, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030}},
+    // sailing-yacht-keel-draught
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.042, 0.064, 0.064, 0.064,
+      0.064, 0.064, 0.042, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030}},
+    // dinghy
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.058, 0.064, 0.064, 0.064,
+      0.064, 0.064, 0.058, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030}},
+    // rowing-shell
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030}},
+    // canoe-kayak
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.039, 0.039, 0.039, 0.039, 0.039, 0.031, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.031, 0.039, 0.039, 0.039, 0.039, 0.039, 0.030}},
+    // narrowboat
+    {{-0.274, -0.274, -0.274, -0.274, -0.274, -0.103, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.103, -0.274, -0.274, -0.274, -0.274, -0.274},
+     {0.156, 0.459, 0.459, 0.459, 0.459, 0.459, 0.184, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.184, 0.459, 0.459, 0.459, 0.459, 0.459, 0.156}},
+    // inland-barge
+    {{-0.170, -0.170, -0.170, -0.170, -0.170, -0.157, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.157, -0.170, -0.170, -0.170, -0.170, -0.170},
+     {0.121, 0.291, 0.291, 0.291, 0.291, 0.291, 0.175, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.175, 0.291, 0.291, 0.291, 0.291, 0.291, 0.121}},
+    // pontoon-floating-dock
+    {{-0.149, -0.149, -0.149, -0.063, -0.031, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.031, -0.063, -0.149, -0.149, -0.149},
+     {0.126, 0.126, 0.126, 0.091, 0.091, 0.062, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.030, 0.062, 0.091, 0.091, 0.126, 0.126, 0.126}},
+    // semi-submersible
+    {{-0.159, -0.159, -0.159, -0.159, -0.128, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.128, -0.159, -0.159, -0.159, -0.159},
+     {0.317, 0.317, 0.317, 0.233, 0.233, 0.220, 0.030, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.030, 0.220, 0.233, 0.233, 0.317, 0.317, 0.317}},
+    // swath-strut
+    {{-0.030, -0.124, -0.387, -0.387, -0.387, -0.387, -0.387, -0.339,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.339,
+      -0.387, -0.387, -0.387, -0.387, -0.387, -0.124, -0.030},
+     {0.030, 0.030, 0.109, 0.424, 0.424, 0.424, 0.424, 0.424, 0.386, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.386, 0.424, 0.424, 0.424, 0.424, 0.424, 0.109, 0.030, 0.030}},
+    // catamaran-demihull
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.031, 0.031, 0.031, 0.031, 0.031, 0.036, 0.036, 0.036, 0.036, 0.036, 0.030,
+      0.036, 0.036, 0.036, 0.036, 0.036, 0.031, 0.031, 0.031, 0.031, 0.031, 0.030}},
+    // trimaran-float
+    {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.034, 0.034, 0.034, 0.034, 0.034, 0.039, 0.055, 0.055, 0.055, 0.055, 0.055,
+      0.055, 0.055, 0.055, 0.055, 0.039, 0.034, 0.034, 0.034, 0.034, 0.034, 0.030}},
+    // surfaced-submarine
+    {{-0.030, -0.030, -0.030, -0.030, -0.063, -0.063, -0.063, -0.063,
+      -0.063, -0.030, -0.030, -0.030, -0.030, -0.030, -0.063, -0.063,
+      -0.063, -0.063, -0.063, -0.030, -0.030, -0.030, -0.030},
+     {0.030, 0.030, 0.030, 0.037, 0.082, 0.138, 0.138, 0.138, 0.138, 0.138, 0.060, 0.056,
+      0.060, 0.138, 0.138, 0.138, 0.138, 0.138, 0.082, 0.037, 0.030, 0.030, 0.030}},
+    // model-basin-model
+    {{-0.128, -0.128, -0.128, -0.066, -0.066, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
+      -0.030, -0.030, -0.066, -0.066, -0.128, -0.128, -0.128},
+     {0.104, 0.104, 0.104, 0.104, 0.104, 0.093, 0.047, 0.035, 0.035, 0.035, 0.035, 0.035,
+      0.035, 0.035, 0.035, 0.035, 0.047, 0.093, 0.104, 0.104, 0.104, 0.104, 0.104}},
+}};
+
+// The farthest any family reaches, or every craft together: a waterline
+// stranger than this is strange for every family.
+constexpr Reach farthest() {
+    Reach out = ANY_CRAFT;
+    for (const Reach& family : FAMILY_REACH) {
+        for (std::size_t k = 0; k < STATIONS; ++k) {
+            out.below[k] = std::min(out.below[k], family.below[k]);
+            out.above[k] = std::max(out.above[k], family.above[k]);
+        }
+    }
+    return out;
+}
+constexpr Reach FARTHEST = farthest();
 
 // The reach a real waterline is allowed beyond those, for craft the
 // population has not drawn: 2 % of the widest half-breadth, and the reach
@@ -128,25 +340,26 @@ bool has_open_water(const Waterline& y) {
 namespace {
 
 // Each station's distance from its neighbours' line as a share of the
-// population's reach there.
-std::array<double, STATIONS> shares_of_reach(const Waterline& y, double widest) {
+// reach there.
+std::array<double, STATIONS> shares_of_reach(const Waterline& y, double widest,
+                                             const Reach& reach) {
     std::array<double, STATIONS> out{};
     for (std::size_t k = 0; k < STATIONS; ++k) {
         const double off = (y[k] - expected(y, k)) / widest;
-        const double reach =
-            off > 0.0 ? WIDER * ABOVE[k] + ALLOWANCE : WIDER * BELOW[k] - ALLOWANCE;
-        out[k] = off / reach;
+        const double allowed =
+            off > 0.0 ? WIDER * reach.above[k] + ALLOWANCE : WIDER * reach.below[k] - ALLOWANCE;
+        out[k] = off / allowed;
     }
     return out;
 }
 
-// The strangeness, and the sum of the squared shares.
-std::pair<double, double> judged(const Waterline& y) {
+// The strangeness against a reach, and the sum of the squared shares.
+std::pair<double, double> judged(const Waterline& y, const Reach& reach = ANY_CRAFT) {
     const double widest = *std::max_element(y.begin(), y.end());
     if (!(widest > 0.0)) {
         return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     }
-    const std::array<double, STATIONS> shares = shares_of_reach(y, widest);
+    const std::array<double, STATIONS> shares = shares_of_reach(y, widest, reach);
     double worst = 0.0;
     double sum = 0.0;
     for (const double share : shares) {
@@ -162,8 +375,79 @@ double strangeness(const Waterline& y) {
     return judged(y).first;
 }
 
+namespace {
+
+// A family's body is like this one's where its likelihood is within
+// e^LIKE_BODY of the likeliest family's: wide enough that a craft between
+// two families is judged by both. (Within e^6, one slip in a hundred more
+// was named on the tuning half, but a hull between two families was judged
+// by the one whose reach is the narrower.) A slip of the draught, the
+// spacing or the displacement makes the body no family's, and then no
+// family's reach judges the curve.
+constexpr double LIKE_BODY = 12.0;
+
+// How strange one waterline is for each family, worked out for a family
+// when first asked.
+class ByFamily {
+public:
+    explicit ByFamily(const Waterline& y) : y_(y) { strange_.fill(UNKNOWN); }
+
+    // Whether the waterline is ordinary for one of the families.
+    bool ordinary_for_one(const Families& families) {
+        for (std::size_t f = 0; f < FAMILY_COUNT; ++f) {
+            if (families[f]) {
+                if (strange_[f] == UNKNOWN) {
+                    strange_[f] = judged(y_, FAMILY_REACH[f]).first;
+                }
+                if (strange_[f] <= 1.0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr double UNKNOWN = -1.0;
+    const Waterline& y_;
+    std::array<double, FAMILY_COUNT> strange_{};
+};
+
+bool none(const Families& families) {
+    return std::none_of(families.begin(), families.end(), [](bool f) { return f; });
+}
+
+} // namespace
+
+Families families_of(const Waterline& y, const Body& p) {
+    const double widest = *std::max_element(y.begin(), y.end());
+    double sum = 0.0;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        sum += p.multipliers[k] * y[k];
+    }
+    const double length = static_cast<double>(hydro::LENGTH_IN_SPACINGS) * p.spacing;
+    const double beam = 2.0 * widest;
+    const double area = 2.0 * p.spacing / 3.0 * sum;
+    Figures z;
+    const auto set = [&z](Figure f, double v) { z.value[static_cast<std::size_t>(f)] = v; };
+    set(Figure::length, std::log(length));
+    set(Figure::length_beam, std::log(length / beam));
+    set(Figure::beam_draught, std::log(beam / p.draught));
+    set(Figure::waterplane, std::log(area / (length * beam)));
+    set(Figure::prismatic, std::log(p.volume / (area * p.draught)));
+    set(Figure::wide_end, std::max(y.front(), y.back()) / widest);
+    set(Figure::narrow_end, std::min(y.front(), y.back()) / widest);
+    return body_families(z, LIKE_BODY);
+}
+
+bool strange_for_its_families(const Waterline& y, const Body& p) {
+    const Families families = families_of(y, p);
+    return none(families) || !ByFamily(y).ordinary_for_one(families);
+}
+
 std::vector<CurveSlip> curve_slips(const Waterline& y,
-                                   const std::array<bool, hydro::STATIONS>& explained) {
+                                   const std::array<bool, hydro::STATIONS>& explained,
+                                   const std::optional<Body>& body) {
     constexpr std::array<std::pair<Undo, double>, 5> FACTORS{{{Undo::point_left_1, 0.1},
                                                               {Undo::point_left_2, 0.01},
                                                               {Undo::halve, 0.5},
@@ -175,10 +459,52 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
     // Two values swapped restore each other exactly: of two explanations
     // about as fair, the swap is the likelier.
     constexpr double SWAP_WEIGHT = 0.7;
+    // The waterline as written against every craft's reach, and against
+    // each family's: a slip is named where the waterline undone is ordinary
+    // for a family whose body it has, while the waterline as written
+    // is ordinary neither for those families nor for the families whose
+    // body it has itself.
+    const bool strange = strangeness(y) > 1.0;
+    ByFamily strange_as_written(y);
+    bool ordinary_for_its_own = false;
+    if (body) {
+        ordinary_for_its_own = strange_as_written.ordinary_for_one(families_of(y, *body));
+    }
     std::vector<CurveSlip> out;
-    const auto add = [&out](std::size_t k, Undo undo, const Waterline& z, double weight = 1.0) {
-        const auto [strange, unfair] = judged(z);
-        out.push_back({k, undo, strange, weight * unfair, z});
+    // The same slips judged by the families' reaches: where one of them
+    // makes the waterline ordinary so, they are ranked by those reaches
+    // alone, since the slips of one waterline must be weighed alike.
+    std::vector<CurveSlip> by_family;
+    const auto add = [&](std::size_t k, Undo undo, const Waterline& z, double weight = 1.0) {
+        // (Against every craft's reach only where the waterline as written
+        // is strange for it: otherwise no slip is ordinary so.)
+        constexpr double NEVER = std::numeric_limits<double>::infinity();
+        const auto [any_strange, any_unfair] = strange ? judged(z) : std::pair{NEVER, NEVER};
+        out.push_back({k, undo, any_strange, weight * any_unfair, z});
+        // A 0 written is no slip of digits: where every craft's reach
+        // allows it, a family's narrower reach does not make it one (a
+        // submarine's bluff bow ends in 0 at the last station).
+        if (!body || ordinary_for_its_own || undo == Undo::fill) {
+            return;
+        }
+        CurveSlip slip{k, undo, NEVER, NEVER, z};
+        if (any_strange > 1.0 && judged(z, FARTHEST).first > 1.0) {
+            by_family.push_back(slip);
+            return;
+        }
+        const Families families = families_of(z, *body);
+        if (!strange_as_written.ordinary_for_one(families)) {
+            for (std::size_t f = 0; f < FAMILY_COUNT; ++f) {
+                if (families[f]) {
+                    const auto [family_strange, family_unfair] = judged(z, FAMILY_REACH[f]);
+                    if (family_strange <= 1.0 && weight * family_unfair < slip.unfairness) {
+                        slip.strangeness = family_strange;
+                        slip.unfairness = weight * family_unfair;
+                    }
+                }
+            }
+        }
+        by_family.push_back(slip);
     };
     for (std::size_t k = 0; k < STATIONS; ++k) {
         if (explained[k]) {
@@ -200,6 +526,10 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
             z[k] *= factor;
             add(k, undo, z);
         }
+    }
+    if (std::any_of(by_family.begin(), by_family.end(),
+                    [](const CurveSlip& slip) { return slip.strangeness <= 1.0; })) {
+        out = std::move(by_family);
     }
     std::stable_sort(out.begin(), out.end(), [](const CurveSlip& a, const CurveSlip& b) {
         const bool a_ordinary = a.strangeness <= 1.0;

@@ -6,10 +6,12 @@
 // swapped) makes an ordinary waterline out of an extraordinary one.
 #pragma once
 
+#include "check/plausibility/population.hpp"
 #include "hydro/data_file.hpp"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace check::plausibility {
@@ -31,6 +33,25 @@ bool has_open_water(const Waterline& y);
 // line takes (at most 1 for every correct hull), more where the waterline
 // falls and rises again between the ends.
 double strangeness(const Waterline& y);
+
+// What tells the families whose body a waterline may be, besides its
+// half-breadths: the spacing, the draught, the volume displaced and the
+// Simpson multipliers.
+struct Body {
+    double spacing = 0.0;
+    double draught = 0.0;
+    double volume = 0.0;
+    std::array<double, hydro::STATIONS> multipliers{};
+};
+
+// The families whose bodies are like one with this waterline
+// (population.hpp); none where it is no craft's.
+Families families_of(const Waterline& y, const Body& p);
+
+// Whether the waterline is stranger than any of those families' own, or
+// its body is no family's: then slips are weighed against the families of
+// the waterline they would undo.
+bool strange_for_its_families(const Waterline& y, const Body& p);
 
 // A single slip that may have made the waterline as written.
 enum class Undo {
@@ -54,8 +75,12 @@ struct CurveSlip {
 // Every slip at a station not yet explained: first those whose undone
 // waterline is ordinary, the fairest first (a 0 filled in at the curve, the
 // least telling, counted twice as unfair), then the rest, the least strange
-// first.
+// first. A waterline undone is ordinary where it is within every craft's
+// reach while the waterline as written is not, or, with the body known,
+// within the reach of a family whose body it makes while the waterline as
+// written is within the reach of none of those families nor of its own.
 std::vector<CurveSlip> curve_slips(const Waterline& y,
-                                   const std::array<bool, hydro::STATIONS>& explained);
+                                   const std::array<bool, hydro::STATIONS>& explained,
+                                   const std::optional<Body>& body);
 
 } // namespace check::plausibility

@@ -278,6 +278,26 @@ Text note_of(Family family) {
     }
 }
 
+Families body_families(const Figures& z, double as_likely) {
+    Figures body = z;
+    body.kg_known = false;
+    Families out{};
+    if (!finite(body)) {
+        return out;
+    }
+    std::array<double, ROWS.size()> rows{};
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        rows[r] = row_log_likelihood(r, body);
+    }
+    const double best = *std::max_element(rows.begin(), rows.end());
+    for (std::size_t r = 0; r < ROWS.size(); ++r) {
+        if (rows[r] >= best - as_likely && rows[r] >= BODY_OF_A_CRAFT) {
+            out[static_cast<std::size_t>(ROWS[r].family)] = true;
+        }
+    }
+    return out;
+}
+
 std::vector<Text> noted_families(const Figures& z, double as_likely) {
     if (!finite(z)) {
         return {};

@@ -104,6 +104,26 @@ bool near_row(const Figures& z, std::size_t row, Figure f, double softs);
 // The family of a row of the table.
 Family row_family(std::size_t row);
 
+// A mistake is named only where undoing it makes the hull this much likelier
+// (in the natural logarithm: e^5, some 150 times), more than undoing any
+// candidate makes a correct hull of the population's tuning half when each
+// fold is weighed by the other folds' tables (at most 4.0, a rowing shell;
+// the next 1.8; tools/craft_figures.py --folds).
+constexpr double CLEARLY_LIKELIER = 5.0;
+
+// A body (the hull's figures without KG) less likely than this is unlike
+// every family: the least likely correct body of the tuning half, weighed by
+// the other folds' tables, has -2.9 (tools/craft_figures.py --folds), less
+// the margin by which a mistake is named.
+constexpr double BODY_OF_A_CRAFT = -2.9 - CLEARLY_LIKELIER;
+
+// The families whose bodies are like one with these figures (KG's left
+// out): those with a row about as likely as the likeliest (within
+// `as_likely`, in the logarithm) and at least BODY_OF_A_CRAFT. None where the
+// figures are not finite, or are no craft's.
+using Families = std::array<bool, FAMILY_COUNT>;
+Families body_families(const Figures& z, double as_likely);
+
 // The families whose craft a note names (a hull as written that only such a
 // craft is gets a note, not a warning): keel yachts entered with their
 // keel's draught, hulls wider below the waterline than at it (SWATH struts,

@@ -48,12 +48,8 @@ using hydro::STATIONS;
 
 // --- The weighing --------------------------------------------------------------------
 
-// A mistake is named only where undoing it makes the hull this much likelier
-// (in the natural logarithm: e^5, some 150 times), more than undoing any
-// candidate makes a correct hull of the population's tuning half when each
-// fold is weighed by the other folds' tables (at most 4.0, a rowing shell;
-// the next 1.8; tools/craft_figures.py --folds).
-constexpr double CLEARLY_LIKELIER = 5.0;
+// A mistake is named only where undoing it makes the hull CLEARLY_LIKELIER
+// (population.hpp).
 // Explanations within this of the likeliest (e^2, some 7 times) are named
 // beside it: the figures cannot tell them apart. Two that give values 2 %
 // apart (a displacement in kN and one ten times too large) differ by at most
@@ -287,12 +283,8 @@ Hull meant_hull(const Ship& ship, const Candidate& c) {
 
 constexpr double NOTHING = -std::numeric_limits<double>::infinity();
 
-// A body (the hull's figures without KG) less likely than this is unlike
-// every family: the least likely correct body of the tuning half, weighed by
-// the other folds' tables, has -2.9 (tools/craft_figures.py --folds); a
-// mistake of KG, which leaves the body as it is, must leave it as likely as
-// that less the margin by which a mistake is named.
-constexpr double BODY_OF_A_CRAFT = -2.9 - CLEARLY_LIKELIER;
+// A mistake of KG leaves the body as it is: it is weighed only where the
+// body is BODY_OF_A_CRAFT (population.hpp).
 
 // Whether the hull's body is a craft's: only then does the family it is tell
 // what KG it may have. A slip of KG alone is weighed only for such a body; a
