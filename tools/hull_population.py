@@ -698,10 +698,12 @@ def inject(hull, kind, rng):
     texts = MISTAKE[kind][2](hull.texts, rng)
     if texts is None:
         return None
-    # A change must change the value as tervox reads it.
+    # A change must change the value as tervox reads it, and a value it
+    # uses: a half-breadth whose multiplier is 0 counts for nothing.
     changed = {value_line(k): hull.texts[k] for k in range(len(texts))
                if (float(texts[k]) if texts[k] else 0.0) != float(hull.texts[k])}
-    if not changed:
+    if all(k >= 4 and hull.multipliers[k - 4] == 0 for k in range(len(texts))
+           if value_line(k) in changed):
         return None
     return texts, changed
 
