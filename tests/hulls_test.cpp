@@ -109,6 +109,7 @@ TEST(HullCollection, UnusualCraftGetOneNoteNamingTheirFamily) {
     } cases[] = {
         {"swath-strut", "wider-below-waterline", 4},
         {"surfaced-submarine", "wider-below-waterline", 4},
+        {"semi-submersible-columns", "wider-below-waterline", 4},
         {"keel-yacht-draught-to-keel", "keel-draught", 2},
         {"trimaran-float", "kg-of-whole-ship", 6},
     };

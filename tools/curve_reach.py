@@ -101,12 +101,29 @@ def family_reaches(waterlines):
     return below, above
 
 
+def as_checked(y, multipliers):
+    """The waterline as the checker judges it: a station whose multiplier is
+    0 counts for nothing and stands on the line between the nearest that
+    count."""
+    counted = [m != 0 for m in multipliers]
+    out = list(y)
+    for k in range(N):
+        if counted[k]:
+            continue
+        before = next((j for j in range(k, -1, -1) if counted[j]), None)
+        after = next((j for j in range(k, N) if counted[j]), None)
+        if before is not None and after is not None:
+            out[k] = line_at(y, before, after, k)
+    return out
+
+
 def by_family(numbers, seed):
-    """{family: [waterline]} of the correct hulls drawn, without open water."""
+    """{family: [waterline]} of the correct hulls drawn, without open water,
+    as the checker judges them."""
     found = {}
     for number in numbers:
         hull = hull_population.draw_hull(number, seed)
-        y = [abs(float(t)) for t in hull.texts[4:]]
+        y = as_checked([abs(float(t)) for t in hull.texts[4:]], hull.multipliers)
         if not open_water(y):
             found.setdefault(hull.family, []).append((number, y))
     return found

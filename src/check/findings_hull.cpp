@@ -76,12 +76,15 @@ double expected_at(const std::array<double, STATIONS>& y, std::size_t k) {
 }
 
 // How far station k stands off the curve, or 0 when it is no outlier.
-double off_curve(const std::array<double, STATIONS>& y, std::size_t k) {
+// Columns' waterlines have no bulb or transom: they may not dip next to an
+// end either.
+double off_curve(const std::array<double, STATIONS>& y, std::size_t k, bool columns = false) {
     const Neighbours n = neighbours(k);
     const double low = std::min(y[n.left], y[n.right]);
     const double high = std::max(y[n.left], y[n.right]);
     const bool spike = high > 0.0 && y[k] > SPIKE * high;
-    const bool dip = !n.end && low > 0.0 && (y[k] == 0.0 || (!near_an_end(k) && y[k] < low / DIP));
+    const bool dip =
+        !n.end && low > 0.0 && (y[k] == 0.0 || ((columns || !near_an_end(k)) && y[k] < low / DIP));
     if (!spike && !dip) {
         return 0.0;
     }
@@ -254,12 +257,39 @@ void spikes_and_dips(const FileCheck& check, const Curve& original, Curve& y,
                      std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings,
                      bool guess_slip = true) {
     constexpr int MOST_OUTLIERS = 4;
+    // A semi-submersible's columns are alike: of a station and its
+    // neighbour, each off the curve through the other, the one unlike the
+    // columns' middle value is the slip, not the column's side beside it.
+    const bool columns = plausibility::has_open_water(y);
     for (int round = 0; round < MOST_OUTLIERS; ++round) {
+        std::vector<double> widths;
+        for (std::size_t k = 0; k < STATIONS; ++k) {
+            if (columns && y[k] > 0.0) {
+                widths.push_back(y[k]);
+            }
+        }
+        double middle = 0.0;
+        if (!widths.empty()) {
+            const auto at = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2);
+            std::nth_element(widths.begin(), at, widths.end());
+            middle = *at;
+        }
         std::size_t worst = STATIONS;
         double worst_off = 0.0;
+        double worst_unlike = -1.0;
         for (std::size_t k = 0; k < STATIONS; ++k) {
-            const double off = explained[k] ? 0.0 : off_curve(y, k);
-            if (off > worst_off) {
+            const double off = explained[k] ? 0.0 : off_curve(y, k, columns);
+            if (off > 0.0 && middle > 0.0 && y[k] > 0.0) {
+                // Of the columns' stations, the one most unlike their
+                // middle value; one like it only where none is unlike.
+                const double unlike = std::fabs(std::log(y[k] / middle));
+                if (worst == STATIONS || unlike > worst_unlike) {
+                    worst = k;
+                    worst_unlike = unlike;
+                }
+                continue;
+            }
+            if (worst_unlike < 0.0 && off > worst_off) {
                 worst = k;
                 worst_off = off;
             }
@@ -392,12 +422,13 @@ Message other_slip(const FileCheck& check, const Curve& original,
 // the stations off the curve through their neighbours, or a fall and rise,
 // are named as they stand, since no craft has such a waterline.
 void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
-                  std::array<bool, STATIONS>& explained, Curve& meant, Findings& findings) {
+                  std::array<bool, STATIONS>& explained, const std::array<bool, STATIONS>& follows,
+                  Curve& meant, Findings& findings) {
     constexpr int MOST_SLIPS = 4;
     const std::optional<plausibility::Body> body = body_of(check);
     for (int round = 0; round < MOST_SLIPS && strange_curve(y, body); ++round) {
         const std::vector<plausibility::CurveSlip> slips =
-            plausibility::curve_slips(y, explained, body);
+            plausibility::curve_slips(y, explained, follows, body);
         if (slips.empty() || slips.front().strangeness > 1.0) {
             // Stranger than every craft's waterline, and no slip explains
             // it: its stations are named as they stand. A waterline only
@@ -593,7 +624,14 @@ std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findin
             y[k] = y[before] + (y[after] - y[before]) * (x[k] - x[before]) / (x[after] - x[before]);
         }
     }
+    // The stations whose values are taken from the curve between their
+    // neighbours: a slip undone at a neighbour moves them too.
+    std::array<bool, STATIONS> follows{};
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        follows[k] = !counted[k];
+    }
     if (findings.found(FindingId::half_stations_without_offsets)) {
+        follows[hydro::HALF_1_IN_FILE] = follows[hydro::HALF_20_IN_FILE] = true;
         explained[hydro::HALF_1_IN_FILE] = explained[hydro::HALF_20_IN_FILE] = true;
         y[hydro::HALF_1_IN_FILE] = expected_at(y, hydro::HALF_1_IN_FILE);
         y[hydro::HALF_20_IN_FILE] = expected_at(y, hydro::HALF_20_IN_FILE);
@@ -615,7 +653,7 @@ std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findin
         spikes_and_dips(check, original, y, explained, meant, findings);
         falls_and_rises(check, y, findings);
     } else {
-        ranked_slips(check, original, y, explained, meant, findings);
+        ranked_slips(check, original, y, explained, follows, meant, findings);
     }
     return meant;
 }

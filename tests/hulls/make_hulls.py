@@ -100,7 +100,18 @@ def correct_hulls():
         # loaded with its people.
         Hull("lifeboat", 7.5, 2.6, 0.85, 0.64, 0.95, aft=0.5, fore=0.5, run=1.6,
              entrance=1.6),
+        semi_submersible(),
     ]
+
+
+def semi_submersible():
+    """A semi-submersible at its operating draught: four columns of one width
+    at the waterline, open water between them, the pontoons below."""
+    hull = Hull("semi-submersible-columns", 98.3, 11.034, 12.865, 1.0, 15.452)
+    column = [k <= 3 or 7 <= k <= 9 or 13 <= k <= 15 or k >= 19 for k in range(len(LABELS))]
+    hull.half_breadths = [5.517 if c else 0.0 for c in column]
+    hull.displacement = 15914.5
+    return hull
 
 
 def value_line(k):
@@ -168,6 +179,16 @@ def mistakes(hulls):
          station("1"))
     make("stations-swapped-near-the-bow", "coaster", swap("19", "20"), "half-breadths-swapped",
          station("19"))
+    # Beside a half station that counts for nothing, which stands on the
+    # line between its neighbours: undone, the slip moves it too.
+    plain = by["no-half-station-offsets"]
+    make("no-half-stations-tenth-at-station-2", "no-half-station-offsets",
+         set_y("2", plain.half_breadths[LABELS.index("2")] / 10), "half-breadth-off-curve",
+         station("2"))
+    # A column's side beside open water: the columns are alike, so the slip
+    # is the value unlike them, not the column's other side.
+    make("semi-submersible-column-a-hundredth", "semi-submersible-columns",
+         set_y("20", 0.05517), "half-breadth-off-curve", station("20"))
     # A value no single slip explains (no moved point, full breadth or swap
     # makes a fair waterline of it): still named where it stands.
     make("a-midship-value-no-slip-explains", "coaster", set_y("11", y("11") * 0.42),

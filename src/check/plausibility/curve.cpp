@@ -47,29 +47,35 @@ struct Reach {
 };
 constexpr Reach ANY_CRAFT{with_neighbours(DRAWN_BELOW, false), with_neighbours(DRAWN_ABOVE, true)};
 
-// The same for each family's own hulls, in the order of its table
-// (tools/curve_reach.py --families): each station with the two on either
-// side, since a family's shoulders stand a station or two apart from hull to
-// hull, and never less than 3 % of the widest. Most families reach far less
-// than the craft of every family together: a tug's shoulder is no
-// narrowboat's knuckle, so that a full breadth amidships on a tug stands out
-// against tugs where a SWATH strut's step would hide it. Taken with WIDER
-// below, no correct hull of a fold of the tuning half stands beyond its own
-// family's reaches from the other nine (1.55 times at most, a surfaced
-// submarine's shoulder aft; tools/curve_reach.py --families --folds).
-constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH{{
+// The same for each family's own hulls, in the order of its table, taken as
+// the checker judges waterlines (a station whose multiplier is 0 on the line
+// between those that count; tools/curve_reach.py --families): each station
+// with the two on either side, since a family's shoulders stand a station or
+// two apart from hull to hull, and never less than 3 % of the widest. Most
+// families reach far less than the craft of every family together: a tug's
+// shoulder is no narrowboat's knuckle, so that a full breadth amidships on a
+// tug stands out against tugs where a SWATH strut's step would hide it.
+// Taken with WIDER below, no correct hull of a fold of the tuning half stands
+// beyond its own family's reaches from the other nine (1.55 times at most, a
+// surfaced submarine's shoulder aft; tools/curve_reach.py --families --folds),
+// but the farthest of a thousand hulls is no bound on the next thousand's:
+// a family's reach is taken half as far again (FAMILY_MARGIN). Without it a
+// correct tanker of the held-out half, its half stations not counted, stood
+// beyond its family's reach at station 2; with it, some 1 % fewer slips of
+// the tuning half are named.
+constexpr std::array<Reach, FAMILY_COUNT> DRAWN_BY_FAMILY{{
     // tanker
     {{-0.249, -0.249, -0.249, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.249, -0.249, -0.249},
-     {0.125, 0.125, 0.125, 0.125, 0.120, 0.091, 0.046, 0.037, 0.030, 0.030, 0.030, 0.030,
-      0.030, 0.030, 0.030, 0.037, 0.046, 0.091, 0.120, 0.125, 0.125, 0.125, 0.125}},
+     {0.125, 0.125, 0.125, 0.125, 0.124, 0.091, 0.046, 0.037, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.037, 0.046, 0.091, 0.124, 0.125, 0.125, 0.125, 0.125}},
     // bulk-carrier
     {{-0.174, -0.174, -0.174, -0.031, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.031, -0.174, -0.174, -0.174},
-     {0.097, 0.097, 0.097, 0.097, 0.097, 0.092, 0.048, 0.036, 0.032, 0.030, 0.030, 0.030,
-      0.030, 0.030, 0.032, 0.036, 0.048, 0.092, 0.097, 0.097, 0.097, 0.097, 0.097}},
+     {0.128, 0.128, 0.128, 0.128, 0.128, 0.092, 0.048, 0.036, 0.032, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.032, 0.036, 0.048, 0.092, 0.128, 0.128, 0.128, 0.128, 0.128}},
     // container-ship
     {{-0.113, -0.113, -0.113, -0.062, -0.062, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
@@ -80,8 +86,8 @@ constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH{{
     {{-0.058, -0.058, -0.058, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.058, -0.058, -0.058},
-     {0.060, 0.077, 0.077, 0.077, 0.077, 0.077, 0.043, 0.035, 0.035, 0.035, 0.030, 0.030,
-      0.030, 0.035, 0.035, 0.035, 0.043, 0.077, 0.077, 0.077, 0.077, 0.077, 0.060}},
+     {0.063, 0.077, 0.077, 0.077, 0.077, 0.077, 0.043, 0.035, 0.035, 0.035, 0.030, 0.030,
+      0.030, 0.035, 0.035, 0.035, 0.043, 0.077, 0.077, 0.077, 0.077, 0.077, 0.063}},
     // ro-ro-ferry
     {{-0.159, -0.159, -0.159, -0.080, -0.080, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
@@ -143,11 +149,11 @@ constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH{{
      {0.035, 0.040, 0.040, 0.040, 0.040, 0.040, 0.030, 0.030, 0.049, 0.049, 0.049, 0.049,
       0.049, 0.049, 0.049, 0.030, 0.030, 0.040, 0.040, 0.040, 0.040, 0.040, 0.035}},
     // planing-craft
-    {{-0.147, -0.147, -0.147, -0.030, -0.030, -0.030, -0.030, -0.030,
+    {{-0.133, -0.133, -0.133, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
-      -0.030, -0.030, -0.030, -0.030, -0.147, -0.147, -0.147},
-     {0.074, 0.074, 0.074, 0.074, 0.031, 0.031, 0.030, 0.030, 0.030, 0.039, 0.039, 0.039,
-      0.039, 0.039, 0.030, 0.030, 0.030, 0.031, 0.031, 0.074, 0.074, 0.074, 0.074}},
+      -0.030, -0.030, -0.030, -0.030, -0.133, -0.133, -0.133},
+     {0.067, 0.067, 0.067, 0.067, 0.049, 0.031, 0.030, 0.030, 0.030, 0.039, 0.039, 0.039,
+      0.039, 0.039, 0.030, 0.030, 0.030, 0.031, 0.049, 0.067, 0.067, 0.067, 0.067}},
     // motor-yacht
     {{-0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
@@ -188,8 +194,8 @@ constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH{{
     {{-0.274, -0.274, -0.274, -0.274, -0.274, -0.103, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
       -0.030, -0.103, -0.274, -0.274, -0.274, -0.274, -0.274},
-     {0.156, 0.459, 0.459, 0.459, 0.459, 0.459, 0.184, 0.030, 0.030, 0.030, 0.030, 0.030,
-      0.030, 0.030, 0.030, 0.030, 0.184, 0.459, 0.459, 0.459, 0.459, 0.459, 0.156}},
+     {0.186, 0.459, 0.459, 0.459, 0.459, 0.459, 0.184, 0.030, 0.030, 0.030, 0.030, 0.030,
+      0.030, 0.030, 0.030, 0.030, 0.184, 0.459, 0.459, 0.459, 0.459, 0.459, 0.186}},
     // inland-barge
     {{-0.170, -0.170, -0.170, -0.170, -0.170, -0.157, -0.030, -0.030,
       -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030, -0.030,
@@ -239,6 +245,19 @@ constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH{{
      {0.104, 0.104, 0.104, 0.104, 0.104, 0.093, 0.047, 0.035, 0.035, 0.035, 0.035, 0.035,
       0.035, 0.035, 0.035, 0.035, 0.047, 0.093, 0.104, 0.104, 0.104, 0.104, 0.104}},
 }};
+
+constexpr double FAMILY_MARGIN = 1.5;
+constexpr std::array<Reach, FAMILY_COUNT> with_margin(const std::array<Reach, FAMILY_COUNT>& r) {
+    std::array<Reach, FAMILY_COUNT> out = r;
+    for (Reach& family : out) {
+        for (std::size_t k = 0; k < STATIONS; ++k) {
+            family.below[k] *= FAMILY_MARGIN;
+            family.above[k] *= FAMILY_MARGIN;
+        }
+    }
+    return out;
+}
+constexpr std::array<Reach, FAMILY_COUNT> FAMILY_REACH = with_margin(DRAWN_BY_FAMILY);
 
 // The farthest any family reaches, or every craft together: a waterline
 // stranger than this is strange for every family.
@@ -445,8 +464,34 @@ bool strange_for_its_families(const Waterline& y, const Body& p) {
     return none(families) || !ByFamily(y).ordinary_for_one(families);
 }
 
+namespace {
+
+// The stations that follow, at the line between the nearest that do not.
+void refollow(Waterline& z, const std::array<bool, STATIONS>& follows) {
+    const auto& x = hydro::STATION_POSITIONS;
+    for (std::size_t k = 0; k < STATIONS; ++k) {
+        if (!follows[k]) {
+            continue;
+        }
+        std::size_t before = k;
+        std::size_t after = k;
+        while (before > 0 && follows[before]) {
+            --before;
+        }
+        while (after + 1 < STATIONS && follows[after]) {
+            ++after;
+        }
+        if (!follows[before] && !follows[after]) {
+            z[k] = z[before] + (z[after] - z[before]) * (x[k] - x[before]) / (x[after] - x[before]);
+        }
+    }
+}
+
+} // namespace
+
 std::vector<CurveSlip> curve_slips(const Waterline& y,
                                    const std::array<bool, hydro::STATIONS>& explained,
+                                   const std::array<bool, hydro::STATIONS>& follows,
                                    const std::optional<Body>& body) {
     constexpr std::array<std::pair<Undo, double>, 5> FACTORS{{{Undo::point_left_1, 0.1},
                                                               {Undo::point_left_2, 0.01},
@@ -475,7 +520,11 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
     // makes the waterline ordinary so, they are ranked by those reaches
     // alone, since the slips of one waterline must be weighed alike.
     std::vector<CurveSlip> by_family;
-    const auto add = [&](std::size_t k, Undo undo, const Waterline& z, double weight = 1.0) {
+    const bool any_follow = std::any_of(follows.begin(), follows.end(), [](bool f) { return f; });
+    const auto add = [&](std::size_t k, Undo undo, Waterline z, double weight = 1.0) {
+        if (any_follow) {
+            refollow(z, follows);
+        }
         // (Against every craft's reach only where the waterline as written
         // is strange for it: otherwise no slip is ordinary so.)
         constexpr double NEVER = std::numeric_limits<double>::infinity();

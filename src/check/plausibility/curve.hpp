@@ -79,8 +79,11 @@ struct CurveSlip {
 // reach while the waterline as written is not, or, with the body known,
 // within the reach of a family whose body it makes while the waterline as
 // written is within the reach of none of those families nor of its own.
+// Stations that `follow` take their values from the straight line between
+// the nearest stations that do not, in each waterline undone too.
 std::vector<CurveSlip> curve_slips(const Waterline& y,
                                    const std::array<bool, hydro::STATIONS>& explained,
+                                   const std::array<bool, hydro::STATIONS>& follows,
                                    const std::optional<Body>& body);
 
 } // namespace check::plausibility
