@@ -596,46 +596,21 @@ std::optional<Curve> half_breadth_curve(const FileCheck& check, Findings& findin
     }
     const std::array<double, STATIONS> original = y;
     Curve meant = y;
-    std::array<bool, STATIONS> explained{};
     // A station whose multiplier is 0 counts for nothing (a hull taken off
     // a lines plan at fewer stations): its half-breadth, 0 as often as not,
     // is not judged, and the curve runs straight across it between the
-    // stations that count.
-    std::array<bool, STATIONS> counted{};
-    for (std::size_t k = 0; k < STATIONS; ++k) {
-        const std::optional<float>& m = multiplier(check, k).value;
-        counted[k] = !m || *m != 0.0f;
-    }
-    const auto& x = hydro::STATION_POSITIONS;
-    for (std::size_t k = 0; k < STATIONS; ++k) {
-        if (counted[k]) {
-            continue;
-        }
-        explained[k] = true;
-        std::size_t before = k;
-        std::size_t after = k;
-        while (before > 0 && !counted[before]) {
-            --before;
-        }
-        while (after + 1 < STATIONS && !counted[after]) {
-            ++after;
-        }
-        if (counted[before] && counted[after]) {
-            y[k] = y[before] + (y[after] - y[before]) * (x[k] - x[before]) / (x[after] - x[before]);
-        }
-    }
-    // The stations whose values are taken from the curve between their
-    // neighbours: a slip undone at a neighbour moves them too.
+    // stations that count; so do the half stations of a hull without
+    // half-station offsets. A slip undone at a neighbour moves them too.
     std::array<bool, STATIONS> follows{};
     for (std::size_t k = 0; k < STATIONS; ++k) {
-        follows[k] = !counted[k];
+        const std::optional<float>& m = multiplier(check, k).value;
+        follows[k] = m && *m == 0.0f;
     }
     if (findings.found(FindingId::half_stations_without_offsets)) {
         follows[hydro::HALF_1_IN_FILE] = follows[hydro::HALF_20_IN_FILE] = true;
-        explained[hydro::HALF_1_IN_FILE] = explained[hydro::HALF_20_IN_FILE] = true;
-        y[hydro::HALF_1_IN_FILE] = expected_at(y, hydro::HALF_1_IN_FILE);
-        y[hydro::HALF_20_IN_FILE] = expected_at(y, hydro::HALF_20_IN_FILE);
     }
+    std::array<bool, STATIONS> explained = follows;
+    plausibility::follow_the_line(y, follows);
     if (typed_whole_stations(check, original, meant, findings)) {
         return meant;
     }

@@ -464,10 +464,7 @@ bool strange_for_its_families(const Waterline& y, const Body& p) {
     return none(families) || !ByFamily(y).ordinary_for_one(families);
 }
 
-namespace {
-
-// The stations that follow, at the line between the nearest that do not.
-void refollow(Waterline& z, const std::array<bool, STATIONS>& follows) {
+void follow_the_line(Waterline& y, const std::array<bool, STATIONS>& follows) {
     const auto& x = hydro::STATION_POSITIONS;
     for (std::size_t k = 0; k < STATIONS; ++k) {
         if (!follows[k]) {
@@ -482,12 +479,10 @@ void refollow(Waterline& z, const std::array<bool, STATIONS>& follows) {
             ++after;
         }
         if (!follows[before] && !follows[after]) {
-            z[k] = z[before] + (z[after] - z[before]) * (x[k] - x[before]) / (x[after] - x[before]);
+            y[k] = y[before] + (y[after] - y[before]) * (x[k] - x[before]) / (x[after] - x[before]);
         }
     }
 }
-
-} // namespace
 
 std::vector<CurveSlip> curve_slips(const Waterline& y,
                                    const std::array<bool, hydro::STATIONS>& explained,
@@ -523,7 +518,7 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
     const bool any_follow = std::any_of(follows.begin(), follows.end(), [](bool f) { return f; });
     const auto add = [&](std::size_t k, Undo undo, Waterline z, double weight = 1.0) {
         if (any_follow) {
-            refollow(z, follows);
+            follow_the_line(z, follows);
         }
         // (Against every craft's reach only where the waterline as written
         // is strange for it: otherwise no slip is ordinary so.)

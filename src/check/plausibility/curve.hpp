@@ -53,6 +53,10 @@ Families families_of(const Waterline& y, const Body& p);
 // the waterline they would undo.
 bool strange_for_its_families(const Waterline& y, const Body& p);
 
+// The stations that `follow` at the straight line between the nearest
+// stations that do not (where there are such on both sides).
+void follow_the_line(Waterline& y, const std::array<bool, hydro::STATIONS>& follows);
+
 // A single slip that may have made the waterline as written.
 enum class Undo {
     point_left_1,  // the value ten times too large
