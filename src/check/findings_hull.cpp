@@ -201,18 +201,6 @@ double outlier(const FileCheck& check, const std::array<double, STATIONS>& origi
     return expected;
 }
 
-// Is the run y[a..b] rising or falling throughout, within the unevenness?
-bool monotonic(const std::array<double, STATIONS>& y, std::size_t a, std::size_t b,
-               double tolerance) {
-    bool rising = true;
-    bool falling = true;
-    for (std::size_t k = a; k < b; ++k) {
-        rising = rising && y[k + 1] >= y[k] - tolerance;
-        falling = falling && y[k + 1] <= y[k] + tolerance;
-    }
-    return rising || falling;
-}
-
 // A fall and rise again away from the ends: stations swapped, or entered
 // in a wrong order. Named as a swap when swapping two neighbours makes the
 // curve fair there.
@@ -230,7 +218,7 @@ void falls_and_rises(const FileCheck& check, std::array<double, STATIONS> y, Fin
         for (const std::size_t first : {k - 1, k}) {
             std::array<double, STATIONS> swapped = y;
             std::swap(swapped[first], swapped[first + 1]);
-            if (monotonic(swapped, first - 1, first + 2, tolerance)) {
+            if (plausibility::monotonic(swapped, first - 1, first + 2, tolerance)) {
                 cause = Message(Text::swapped_pair,
                                 {arg("first", label(first)), arg("second", label(first + 1))});
                 fix = swap_fix(half_breadth(check, first), half_breadth(check, first + 1));
@@ -467,7 +455,9 @@ void ranked_slips(const FileCheck& check, const Curve& original, Curve& y,
             meant[k + 1] = original[k];
             explained[k + 1] = true;
         } else if (best.undo == plausibility::Undo::fill) {
-            meant[k] = outlier(check, original, best.undone[k], k, findings);
+            // At the curve's value: no slip of digits is guessed (a 0 has
+            // none; a spike no slip explains has been weighed already).
+            meant[k] = outlier(check, original, best.undone[k], k, findings, false);
         } else {
             meant[k] = slip_finding(check, original, k, SLIPS[static_cast<std::size_t>(best.undo)],
                                     findings, others);

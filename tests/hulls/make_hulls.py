@@ -185,6 +185,10 @@ def mistakes(hulls):
     make("no-half-stations-tenth-at-station-2", "no-half-station-offsets",
          set_y("2", plain.half_breadths[LABELS.index("2")] / 10), "half-breadth-off-curve",
          station("2"))
+    # Digits transposed (41.208 for 14.208): no slip of the point explains it,
+    # but the beam it alone gives makes the body no craft's.
+    make("tanker-digits-transposed-at-station-4", "tanker", set_y("4", 41.208),
+         "half-breadth-off-curve", station("4"))
     # A column's side beside open water: the columns are alike, so the slip
     # is the value unlike them, not the column's other side.
     make("semi-submersible-column-a-hundredth", "semi-submersible-columns",

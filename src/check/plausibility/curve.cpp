@@ -464,6 +464,16 @@ bool strange_for_its_families(const Waterline& y, const Body& p) {
     return none(families) || !ByFamily(y).ordinary_for_one(families);
 }
 
+bool monotonic(const Waterline& y, std::size_t a, std::size_t b, double tolerance) {
+    bool rising = true;
+    bool falling = true;
+    for (std::size_t k = a; k < b; ++k) {
+        rising = rising && y[k + 1] >= y[k] - tolerance;
+        falling = falling && y[k + 1] <= y[k] + tolerance;
+    }
+    return rising || falling;
+}
+
 void follow_the_line(Waterline& y, const std::array<bool, STATIONS>& follows) {
     const auto& x = hydro::STATION_POSITIONS;
     for (std::size_t k = 0; k < STATIONS; ++k) {
@@ -493,6 +503,10 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
                                                               {Undo::halve, 0.5},
                                                               {Undo::point_right_1, 10.0},
                                                               {Undo::point_right_2, 100.0}}};
+    // The widest station of a correct hull of the tuning half stands at
+    // most 4.4 % wider than the next widest (a sailing yacht's); a tenth
+    // leaves room for sharper peaks.
+    constexpr double PEAK = 1.1;
     // A 0 filled in says least: of two explanations about as fair, the
     // slip of the digits is the likelier.
     constexpr double FILL_WEIGHT = 2.0;
@@ -505,10 +519,14 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
     // is ordinary neither for those families nor for the families whose
     // body it has itself.
     const bool strange = strangeness(y) > 1.0;
+    const double tolerance = UNEVENNESS * *std::max_element(y.begin(), y.end());
     ByFamily strange_as_written(y);
     bool ordinary_for_its_own = false;
+    bool no_family = false;
     if (body) {
-        ordinary_for_its_own = strange_as_written.ordinary_for_one(families_of(y, *body));
+        const Families own = families_of(y, *body);
+        ordinary_for_its_own = strange_as_written.ordinary_for_one(own);
+        no_family = none(own);
     }
     std::vector<CurveSlip> out;
     // The same slips judged by the families' reaches: where one of them
@@ -520,15 +538,26 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
         if (any_follow) {
             follow_the_line(z, follows);
         }
+        // Two neighbours swapped back stand in order between the stations on
+        // either side: a swap that only moves a spike is no swap.
+        if (undo == Undo::swap &&
+            !monotonic(z, k == 0 ? 0 : k - 1, std::min(k + 2, STATIONS - 1), tolerance)) {
+            return;
+        }
         // (Against every craft's reach only where the waterline as written
         // is strange for it: otherwise no slip is ordinary so.)
         constexpr double NEVER = std::numeric_limits<double>::infinity();
-        const auto [any_strange, any_unfair] = strange ? judged(z) : std::pair{NEVER, NEVER};
+        const bool written_at_the_curve = undo == Undo::fill && y[k] != 0.0;
+        const auto [any_strange, any_unfair] =
+            strange && !written_at_the_curve ? judged(z) : std::pair{NEVER, NEVER};
         out.push_back({k, undo, any_strange, weight * any_unfair, z});
         // A 0 written is no slip of digits: where every craft's reach
         // allows it, a family's narrower reach does not make it one (a
-        // submarine's bluff bow ends in 0 at the last station).
-        if (!body || ordinary_for_its_own || undo == Undo::fill) {
+        // submarine's bluff bow ends in 0 at the last station). A value
+        // written is put at the curve only where it alone makes the body
+        // no family's.
+        if (!body || ordinary_for_its_own || (undo == Undo::fill && !written_at_the_curve) ||
+            (written_at_the_curve && !no_family)) {
             return;
         }
         CurveSlip slip{k, undo, NEVER, NEVER, z};
@@ -565,10 +594,39 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
             add(k, Undo::fill, z, FILL_WEIGHT);
             continue;
         }
+        // A value restored stands within the waterline: at most PEAK times
+        // its widest other station (a slip that makes a spike is no slip).
+        double widest_other = 0.0;
+        for (std::size_t j = 0; j < STATIONS; ++j) {
+            widest_other = j == k ? widest_other : std::max(widest_other, y[j]);
+        }
         for (const auto& [undo, factor] : FACTORS) {
             Waterline z = y;
             z[k] *= factor;
-            add(k, undo, z);
+            if (factor < 1.0 || z[k] <= widest_other * PEAK) {
+                add(k, undo, z);
+            }
+        }
+        // A spike no slip of digits explains (digits transposed, a value
+        // mistyped) whose beam alone makes the body no family's: the curve's
+        // value there, weighed by the families only.
+        if (no_family && y[k] > widest_other * PEAK) {
+            Waterline z = y;
+            z[k] = fair_at(y, k);
+            add(k, Undo::fill, z, FILL_WEIGHT);
+        }
+    }
+    // A value put at the curve explains least: only where no slip does.
+    const auto at_the_curve = [&y](const CurveSlip& slip) {
+        return slip.undo == Undo::fill && y[slip.station] != 0.0;
+    };
+    if (std::any_of(by_family.begin(), by_family.end(), [&](const CurveSlip& slip) {
+            return slip.strangeness <= 1.0 && !at_the_curve(slip);
+        })) {
+        for (CurveSlip& slip : by_family) {
+            if (at_the_curve(slip)) {
+                slip.strangeness = std::numeric_limits<double>::infinity();
+            }
         }
     }
     if (std::any_of(by_family.begin(), by_family.end(),

@@ -57,6 +57,9 @@ bool strange_for_its_families(const Waterline& y, const Body& p);
 // stations that do not (where there are such on both sides).
 void follow_the_line(Waterline& y, const std::array<bool, hydro::STATIONS>& follows);
 
+// Whether the run y[a..b] rises or falls throughout, within `tolerance`.
+bool monotonic(const Waterline& y, std::size_t a, std::size_t b, double tolerance);
+
 // A single slip that may have made the waterline as written.
 enum class Undo {
     point_left_1,  // the value ten times too large
