@@ -68,7 +68,8 @@ enum class Undo {
     point_right_1, // a tenth
     point_right_2, // a hundredth
     swap,          // the station and the next one swapped
-    fill,          // a 0 written for a value: the curve's value
+    fill,          // the curve's value: for a 0 written for a value, or a spike
+                   // whose beam alone makes the body no family's
 };
 
 struct CurveSlip {
