@@ -129,6 +129,23 @@ def by_family(numbers, seed):
     return found
 
 
+def needs_beyond(y, below, above, family, number, out):
+    """How many times each station's reach (less the allowance) the hull's
+    offsets need, added to out as (need, family, hull, station)."""
+    for k, off in enumerate(offs(y)):
+        reach = above[k] if off > 0 else below[k]
+        if abs(off) > ALLOWANCE:
+            out.append(((abs(off) - ALLOWANCE) / abs(reach) if reach else math.inf,
+                        family, number, k))
+
+
+def print_needs(needs, whose):
+    needs.sort(reverse=True)
+    for need, family, n, k in needs[:5]:
+        print("%.3f times %s reach: hull %d (%s), station %s"
+              % (need, whose, n, family, hull_population.LABELS[k]))
+
+
 def family_folds(seed, hulls):
     families = len(hull_population.FAMILIES)
     drawn = by_family(range(hulls // 2), seed)
@@ -138,16 +155,9 @@ def family_folds(seed, hulls):
             below, above = family_reaches(
                 [y for n, y in hulls_drawn if (n // families) % 10 != fold])
             for n, y in hulls_drawn:
-                if (n // families) % 10 != fold:
-                    continue
-                for k, off in enumerate(offs(y)):
-                    reach = above[k] if off > 0 else below[k]
-                    if abs(off) > ALLOWANCE:
-                        needs.append(((abs(off) - ALLOWANCE) / abs(reach), family, n, k))
-    needs.sort(reverse=True)
-    for need, family, n, k in needs[:5]:
-        print("%.3f times its family's reach: hull %d (%s), station %s"
-              % (need, n, family, hull_population.LABELS[k]))
+                if (n // families) % 10 == fold:
+                    needs_beyond(y, below, above, family, n, needs)
+    print_needs(needs, "its family's")
 
 
 def print_families(seed, hulls):
@@ -173,17 +183,9 @@ def folds(seed, hulls):
         below, above = reaches(y for n, (_, y) in drawn.items() if (n // families) % 10 != fold)
         below, above = with_neighbours(below, False), with_neighbours(above, True)
         for n, (family, y) in drawn.items():
-            if (n // families) % 10 != fold:
-                continue
-            for k, off in enumerate(offs(y)):
-                reach = above[k] if off > 0 else below[k]
-                if abs(off) > ALLOWANCE:
-                    needs.append(((abs(off) - ALLOWANCE) / abs(reach) if reach else math.inf,
-                                  family, n, k))
-    needs.sort(reverse=True)
-    for need, family, n, k in needs[:5]:
-        print("%.3f times the reach: hull %d (%s), station %s"
-              % (need, n, family, hull_population.LABELS[k]))
+            if (n // families) % 10 == fold:
+                needs_beyond(y, below, above, family, n, needs)
+    print_needs(needs, "the")
 
 
 def main():

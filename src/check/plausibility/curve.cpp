@@ -534,6 +534,10 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
     // alone, since the slips of one waterline must be weighed alike.
     std::vector<CurveSlip> by_family;
     const bool any_follow = std::any_of(follows.begin(), follows.end(), [](bool f) { return f; });
+    // A value written, not a 0, put at the curve: it explains least.
+    const auto at_the_curve = [&y](std::size_t k, Undo undo) {
+        return undo == Undo::fill && y[k] != 0.0;
+    };
     const auto add = [&](std::size_t k, Undo undo, Waterline z, double weight = 1.0) {
         if (any_follow) {
             follow_the_line(z, follows);
@@ -547,7 +551,7 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
         // (Against every craft's reach only where the waterline as written
         // is strange for it: otherwise no slip is ordinary so.)
         constexpr double NEVER = std::numeric_limits<double>::infinity();
-        const bool written_at_the_curve = undo == Undo::fill && y[k] != 0.0;
+        const bool written_at_the_curve = at_the_curve(k, undo);
         const auto [any_strange, any_unfair] =
             strange && !written_at_the_curve ? judged(z) : std::pair{NEVER, NEVER};
         out.push_back({k, undo, any_strange, weight * any_unfair, z});
@@ -616,15 +620,12 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
             add(k, Undo::fill, z, FILL_WEIGHT);
         }
     }
-    // A value put at the curve explains least: only where no slip does.
-    const auto at_the_curve = [&y](const CurveSlip& slip) {
-        return slip.undo == Undo::fill && y[slip.station] != 0.0;
-    };
+    // A value put at the curve only where no slip explains the waterline.
     if (std::any_of(by_family.begin(), by_family.end(), [&](const CurveSlip& slip) {
-            return slip.strangeness <= 1.0 && !at_the_curve(slip);
+            return slip.strangeness <= 1.0 && !at_the_curve(slip.station, slip.undo);
         })) {
         for (CurveSlip& slip : by_family) {
-            if (at_the_curve(slip)) {
+            if (at_the_curve(slip.station, slip.undo)) {
                 slip.strangeness = std::numeric_limits<double>::infinity();
             }
         }
