@@ -11,12 +11,17 @@ the half stations 1 1/2 and 20 1/2 were not measured: they hold 0.0 and the
 multiplier 0, and the 11 measured stations hold Simpson's multipliers over
 the plan's 10 intervals, doubled because h is half the plan's spacing:
 2, 8, 4, 8, ..., 4, 8, 2 (sum 60, as every set of multipliers for 20 h)."""
+import os
+
+from hull_facts import (DATA_FILE_NAME, DENSITY, LENGTH_IN_SPACINGS,
+                        SIMPSON_MULTIPLIERS_PLAN_STATIONS, STATION_LABELS, STATION_POSITIONS,
+                        VALUE_WIDTH)
 
 L, B, T = 40.0, 8.0, 2.5
-h = L / 20
+h = L / LENGTH_IN_SPACINGS
 plan_spacing = L / 10
 # Parabolic waterlines and sections: block coefficient 4/9.
-displacement = 1.025 * 4.0 / 9.0 * L * B * T
+displacement = DENSITY * 4.0 / 9.0 * L * B * T
 KG = 2.0
 
 
@@ -24,10 +29,10 @@ def half_breadth(x):
     return B / 2 * (1 - (2 * x / L) ** 2)
 
 
-# tervox's stations in file order, with the plan's station where one stands.
-names = ["1", "1 1/2"] + [str(j) for j in range(2, 21)] + ["20 1/2", "21"]
-plan = {str(2 * p + 1): p for p in range(11)}
-simpson = [1, 4, 2, 4, 2, 4, 2, 4, 2, 4, 1]
+# tervox's stations in file order, with the plan's station where one stands:
+# the stations whose multiplier counts them, two spacings h apart.
+plan = {name: int(p) // 2 for name, p, m in
+        zip(STATION_LABELS, STATION_POSITIONS, SIMPSON_MULTIPLIERS_PLAN_STATIONS) if m}
 
 lines = []
 
@@ -35,7 +40,7 @@ lines = []
 def value(caption, number, comment=""):
     lines.append(caption)
     text = ("%.6f" % number).rstrip("0")
-    lines.append((text.rjust(12) + ("  " + comment if comment else "")).rstrip())
+    lines.append((text.rjust(VALUE_WIDTH) + ("  " + comment if comment else "")).rstrip())
 
 
 value("LINES PLAN, 11 stations 0-10, L 40 m, B 8 m. Mean draught T (m)", T)
@@ -43,7 +48,7 @@ value("Displacement (t) = 1.025 * 4/9 L B T", round(displacement, 3), "4/9 is th
 value("KG (m)", KG)
 value("Ordinate spacing h = L/20 (m), half the plan's spacing L/10", h)
 lines.append("--- Half-breadths (m): plan station p is station 2p + 1 ---")
-for name in names:
+for name in STATION_LABELS:
     if name in plan:
         p = plan[name]
         x = -L / 2 + p * plan_spacing
@@ -51,8 +56,7 @@ for name in names:
     else:
         value("Half-breadth, station %s: not on the plan" % name, 0.0, "not counted (multiplier 0)")
 lines.append("--- Simpson multipliers: the plan's, doubled, at its stations; 0 between ---")
-for name in names:
-    m = 2 * simpson[plan[name]] if name in plan else 0
+for name, m in zip(STATION_LABELS, SIMPSON_MULTIPLIERS_PLAN_STATIONS):
     value("Multiplier, station " + name, m)
-with open("examples/lines-plan/tervox.dat", "w") as out:
+with open(os.path.join("examples", "lines-plan", DATA_FILE_NAME), "w") as out:
     out.write("\n".join(lines) + "\n")
