@@ -31,9 +31,15 @@ import os
 import random
 from decimal import Decimal
 
+# The data file's stations, their multipliers, the records of the values,
+# and the tonnes of sea water per cubic metre, as tervox takes them.
+from hull_facts import (DENSITY, HALF_1_IN_FILE, HALF_20_IN_FILE, LENGTH_IN_SPACINGS,
+                        PARTICULARS, SIMPSON_MULTIPLIERS, SIMPSON_MULTIPLIERS_WHOLE_STATIONS,
+                        STATION_LABELS, STATION_POSITIONS, STATIONS, VALUE_RECORDS,
+                        VALUE_WIDTH)
+
 SEED = 24
 HULLS = 2000
-DENSITY = 1.025  # tonnes per cubic metre of sea water, as tervox takes it
 FOOT = 0.3048
 LONG_TON = 1.016047  # tonnes
 KILONEWTONS_PER_TONNE = 9.81
@@ -41,11 +47,9 @@ KILONEWTONS_PER_TONNE = 9.81
 # population keeps below what it can show.
 LARGEST_DISPLACEMENT = 99000.0
 
-SIMPSON = [0.5, 2, 1.5] + [4, 2] * 8 + [4, 1.5, 2, 0.5]
-SIMPSON_WHOLE = [1, 0, 4] + [2, 4] * 8 + [2, 4, 0, 1]
-POSITIONS = [0, 0.5] + list(range(1, 20)) + [19.5, 20]  # in spacings from station 1
-LABELS = ["1", "1 1/2"] + [str(s) for s in range(2, 21)] + ["20 1/2", "21"]
-STATIONS = len(LABELS)
+# The stations' labels and places (in spacings from station 1) under the
+# names the other tools use.
+LABELS, POSITIONS = STATION_LABELS, STATION_POSITIONS
 
 # --- The families ------------------------------------------------------------
 #
@@ -298,32 +302,32 @@ class Hull:
 
         def put(caption, text):
             lines.append(caption)
-            lines.append(text.rjust(12) if self.right_aligned else text)
+            lines.append(text.rjust(VALUE_WIDTH) if self.right_aligned else text)
         put("mean draught T (m)", texts[0])
         put("displacement (t)", texts[1])
         put("KG (m)", texts[2])
         put("ordinate spacing h (m)", texts[3])
         lines.append("half-breadths (m)")
-        for label, text in zip(LABELS, texts[4:]):
+        for label, text in zip(STATION_LABELS, texts[PARTICULARS:]):
             put("station " + label, text)
         lines.append("Simpson multipliers")
-        for label, m in zip(LABELS, self.multipliers):
+        for label, m in zip(STATION_LABELS, self.multipliers):
             put("station " + label, written(m, 1))
         return lines
 
 
 def value_line(k):
     """The line (from 1) of the file's k-th value: 0-3 particulars, 4-26 half-breadths."""
-    return 2 * k + 2 if k < 4 else 2 * k + 3
+    return VALUE_RECORDS[k]
 
 
 def columns_waterline(rng, count):
     """Semi-submersible: columns of equal width at stations, open water between."""
     shares = [0.0] * STATIONS
     width = rng.choice([2, 3])  # in spacings
-    starts = [round(i * (20 - width) / (count - 1)) for i in range(count)]
+    starts = [round(i * (LENGTH_IN_SPACINGS - width) / (count - 1)) for i in range(count)]
     for start in starts:
-        for k, p in enumerate(POSITIONS):
+        for k, p in enumerate(STATION_POSITIONS):
             if start <= p <= start + width:
                 shares[k] = 1.0
     return shares
@@ -339,15 +343,15 @@ def waterline(rng, fam, cw_target):
     bulb = rng.random() < fam["bulb"]
 
     def shares(scale):
-        ys = [shape(p / 20, max(aft, 1e-6), min(fore, 1 - 1e-6), run0 * scale,
-                    entrance0 * scale, transom, stem) for p in POSITIONS]
+        ys = [shape(p / LENGTH_IN_SPACINGS, max(aft, 1e-6), min(fore, 1 - 1e-6), run0 * scale,
+                    entrance0 * scale, transom, stem) for p in STATION_POSITIONS]
         if bulb:  # the top of a bulb breaks the waterline at the forward end
             ys[-1] = max(ys[-1], 0.08)
             ys[-2] = max(ys[-2], 0.18)
         return ys
 
     def cw(scale):
-        return simpson_area(1, shares(scale), SIMPSON) / 40
+        return simpson_area(1, shares(scale), SIMPSON_MULTIPLIERS) / (2 * LENGTH_IN_SPACINGS)
     lo, hi = 0.05, 40.0
     for _ in range(50):
         mid = math.sqrt(lo * hi)
@@ -383,18 +387,19 @@ def try_hull(rng, fam, name, number):
         draw(rng, fam["length"])
     beam = length / draw(rng, fam["l_b"])
     draught = beam / draw(rng, fam["b_t"])
-    multipliers = SIMPSON_WHOLE if rng.random() < fam["whole_multipliers"] else SIMPSON
+    multipliers = SIMPSON_MULTIPLIERS_WHOLE_STATIONS if rng.random() < fam["whole_multipliers"] \
+        else SIMPSON_MULTIPLIERS
     shares = waterline(rng, fam, draw(rng, fam["cw"]))
     if rng.random() < fam["reversed"]:
         shares.reverse()
-    spacing_text = written(length / 20)
+    spacing_text = written(length / LENGTH_IN_SPACINGS)
     draught_text = written(draught)
     ys_text = [written(beam / 2 * s) for s in shares]
     spacing = float(spacing_text)
     t = float(draught_text)
     ys = [float(y) for y in ys_text]
     area = simpson_area(spacing, ys, multipliers)
-    cw = area / (20 * spacing * 2 * max(ys))
+    cw = area / (LENGTH_IN_SPACINGS * spacing * 2 * max(ys))
     cw_lo, cw_hi = fam["cw"]
     if fam["form"] != "columns" and not cw_lo - 0.03 <= cw <= cw_hi + 0.03:
         return None
@@ -429,8 +434,9 @@ def try_hull(rng, fam, name, number):
         kg = kg + keel - t
         draught_text = written(keel)
     kg_text = written(kg)
-    figures = dict(length=20 * spacing, beam=2 * max(ys), draught=float(draught_text),
-                   canoe_draught=t, cb=cb, cw=cw, cvp=cvp, depth=depth, kg=float(kg_text),
+    figures = dict(length=LENGTH_IN_SPACINGS * spacing, beam=2 * max(ys),
+                   draught=float(draught_text), canoe_draught=t, cb=cb, cw=cw, cvp=cvp,
+                   depth=depth, kg=float(kg_text),
                    gm=kb + bm - float(kg_text) if keel is None else None)
     texts = [draught_text, displacement_text, kg_text, spacing_text] + ys_text
     return Hull(name, number, texts, list(multipliers), figures, rng.random() < 0.7)
@@ -463,7 +469,7 @@ def _figure_ranges(fam):
 
 
 def _row_holds(fam, draught, displacement, kg, spacing, ys, multipliers):
-    length, beam = 20 * spacing, 2 * max(ys)
+    length, beam = LENGTH_IN_SPACINGS * spacing, 2 * max(ys)
     area = simpson_area(spacing, ys, multipliers)
     cw = area / (length * beam)
     if not (_within(length, fam["length"]) and _within(length / beam, fam["l_b"])):
@@ -505,8 +511,8 @@ def possible_craft(texts, multipliers):
     value texts (4 particulars, 23 half-breadths); empty for a hull no
     family of the population can be."""
     values = [float(t) if t.strip() else 0.0 for t in texts]
-    draught, displacement, kg, spacing = values[:4]
-    ys = [abs(y) for y in values[4:]]
+    draught, displacement, kg, spacing = values[:PARTICULARS]
+    ys = [abs(y) for y in values[PARTICULARS:]]
     if not (draught > 0 and displacement > 0 and kg > 0 and spacing > 0 and max(ys) > 0):
         return []
     return [fam["name"] for fam in FAMILIES
@@ -522,7 +528,7 @@ def possible_craft(texts, multipliers):
 # swap of two equal half-breadths).
 
 DRAUGHT, DISPLACEMENT, KG, SPACING = 0, 1, 2, 3
-OFFSETS = range(4, 4 + STATIONS)
+OFFSETS = range(PARTICULARS, PARTICULARS + STATIONS)
 
 
 def moved_point(text, places):
@@ -564,13 +570,13 @@ def one_particular(k, change):
 
 def all_offsets(change):
     def apply(texts, rng):
-        return texts[:4] + [change(t) for t in texts[4:]]
+        return texts[:PARTICULARS] + [change(t) for t in texts[PARTICULARS:]]
     return apply
 
 
 def swap_neighbours(texts, rng):
-    widest = max(float(t) for t in texts[4:])
-    pairs = [k for k in range(4, 4 + STATIONS - 1)
+    widest = max(float(t) for t in texts[PARTICULARS:])
+    pairs = [k for k in OFFSETS[:-1]
              if abs(float(texts[k]) - float(texts[k + 1])) > 0.05 * widest]
     if not pairs:
         return None
@@ -582,16 +588,17 @@ def swap_neighbours(texts, rng):
 
 def skip_station(texts, rng):
     """One station skipped while typing: the rest move up, the last place left blank."""
-    k = rng.randrange(4, 4 + STATIONS - 2)
+    k = rng.randrange(PARTICULARS, PARTICULARS + STATIONS - 2)
     out = list(texts)
-    out[k:4 + STATIONS] = texts[k + 1:4 + STATIONS] + [""]
+    out[k:] = texts[k + 1:] + [""]
     return out
 
 
 def whole_stations_typed_in_order(texts, rng):
     """The 21 whole-station offsets typed into the 23 places one after another."""
-    whole = [texts[4]] + texts[6:4 + STATIONS - 2] + [texts[4 + STATIONS - 1]]
-    return texts[:4] + whole + ["", ""]
+    whole = [text for k, text in enumerate(texts[PARTICULARS:])
+             if k not in (HALF_1_IN_FILE, HALF_20_IN_FILE)]
+    return texts[:PARTICULARS] + whole + ["", ""]
 
 
 def swap_draught_kg(texts, rng):
@@ -618,7 +625,7 @@ def other_condition(texts, rng):
 
 def transposed_digits(texts, rng):
     """Two neighbouring digits of one value exchanged."""
-    k = rng.randrange(0, 4 + STATIONS)
+    k = rng.randrange(0, PARTICULARS + STATIONS)
     text = texts[k]
     places = [i for i in range(len(text) - 1)
               if text[i].isdigit() and text[i + 1].isdigit() and text[i] != text[i + 1]]
@@ -702,7 +709,7 @@ def inject(hull, kind, rng):
     # uses: a half-breadth whose multiplier is 0 counts for nothing.
     changed = {value_line(k): hull.texts[k] for k in range(len(texts))
                if (float(texts[k]) if texts[k] else 0.0) != float(hull.texts[k])}
-    if all(k >= 4 and hull.multipliers[k - 4] == 0 for k in range(len(texts))
+    if all(k >= PARTICULARS and hull.multipliers[k - PARTICULARS] == 0 for k in range(len(texts))
            if value_line(k) in changed):
         return None
     return texts, changed
