@@ -8,11 +8,13 @@ names the finding each must get and the line it must point at.
 Run from this folder: python3 make_hulls.py. The files are committed; this
 script is how they were made."""
 import os
+import sys
 
-SIMPSON = [0.5, 2, 1.5] + [4, 2] * 8 + [4, 1.5, 2, 0.5]
-SIMPSON_WHOLE = [1, 0, 4] + [2, 4] * 8 + [2, 4, 0, 1]
-POSITIONS = [0, 0.5] + list(range(1, 20)) + [19.5, 20]
-LABELS = ["1", "1 1/2"] + [str(s) for s in range(2, 21)] + ["20 1/2", "21"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from hull_facts import (DENSITY, HALF_1_IN_FILE, HALF_20_IN_FILE,  # noqa: E402
+                        LENGTH_IN_SPACINGS, PARTICULARS, SIMPSON_MULTIPLIERS,
+                        SIMPSON_MULTIPLIERS_WHOLE_STATIONS, STATION_LABELS, STATION_POSITIONS,
+                        STATIONS, VALUE_RECORDS, VALUE_WIDTH)
 
 
 def shape(x, aft, fore, run, entrance, transom, stem):
@@ -26,22 +28,23 @@ def shape(x, aft, fore, run, entrance, transom, stem):
 
 class Hull:
     def __init__(self, name, length, beam, draught, prismatic, kg, aft=0.4, fore=0.6, run=2.0,
-                 entrance=2.0, transom=0.0, stem=0.0, multipliers=SIMPSON, note=""):
+                 entrance=2.0, transom=0.0, stem=0.0, multipliers=SIMPSON_MULTIPLIERS, note=""):
         self.name = name
-        self.spacing = length / 20
+        self.spacing = length / LENGTH_IN_SPACINGS
         self.draught = draught
         self.kg = kg
-        self.half_breadths = [round(beam / 2 * shape(p / 20, aft, fore, run, entrance, transom,
-                                                     stem), 3) for p in POSITIONS]
+        self.half_breadths = [round(beam / 2 * shape(p / LENGTH_IN_SPACINGS, aft, fore, run,
+                                                     entrance, transom, stem), 3)
+                              for p in STATION_POSITIONS]
         self.multipliers = list(multipliers)
         self.note = note
         area = 2 * self.spacing / 3 * sum(m * y for m, y in zip(self.multipliers,
                                                                  self.half_breadths))
-        self.displacement = round(1.025 * prismatic * area * draught, 1)
+        self.displacement = round(DENSITY * prismatic * area * draught, 1)
 
     def records(self):
         def value(v):
-            return "" if v is None else ("%.4f" % v).rstrip("0").rjust(12)
+            return "" if v is None else ("%.4f" % v).rstrip("0").rjust(VALUE_WIDTH)
         lines = []
         def put(caption, v, comment=""):
             lines.append(caption)
@@ -51,10 +54,10 @@ class Hull:
         put("KG (m)", self.kg)
         put("ordinate spacing h (m)", self.spacing)
         lines.append("half-breadths (m)")
-        for label, y in zip(LABELS, self.half_breadths):
+        for label, y in zip(STATION_LABELS, self.half_breadths):
             put("station " + label, y)
         lines.append("Simpson multipliers")
-        for label, m in zip(LABELS, self.multipliers):
+        for label, m in zip(STATION_LABELS, self.multipliers):
             put("station " + label, m)
         return lines
 
@@ -85,7 +88,7 @@ def correct_hulls():
         Hull("fishing-vessel", 24, 7, 2.8, 0.7, 3.0, aft=0.45, fore=0.5, transom=0.4),
         Hull("test-tank-model", 4, 0.5, 0.2, 0.8, 0.15),
         Hull("no-half-station-offsets", 88, 13.2, 5.5, 0.85, 5.6, aft=0.35, fore=0.6,
-             transom=0.35, multipliers=SIMPSON_WHOLE),
+             transom=0.35, multipliers=SIMPSON_MULTIPLIERS_WHOLE_STATIONS),
         # Craft no ordinary ship resembles, right as written: a strut over the
         # submerged hull below, a submarine's narrow surfaced waterline, a
         # keel yacht's draught to the bottom of its keel, a float with the
@@ -108,7 +111,7 @@ def semi_submersible():
     """A semi-submersible at its operating draught: four columns of one width
     at the waterline, open water between them, the pontoons below."""
     hull = Hull("semi-submersible-columns", 98.3, 11.034, 12.865, 1.0, 15.452)
-    column = [k <= 3 or 7 <= k <= 9 or 13 <= k <= 15 or k >= 19 for k in range(len(LABELS))]
+    column = [k <= 3 or 7 <= k <= 9 or 13 <= k <= 15 or k >= 19 for k in range(STATIONS)]
     hull.half_breadths = [5.517 if c else 0.0 for c in column]
     hull.displacement = 15914.5
     return hull
@@ -116,11 +119,11 @@ def semi_submersible():
 
 def value_line(k):
     """The line of the file's k-th value (0-3 particulars, 4-26 half-breadths)."""
-    return 2 * k + 2 if k < 4 else 2 * k + 3 if k < 27 else 2 * k + 4
+    return VALUE_RECORDS[k]
 
 
 def station(label):
-    return 4 + LABELS.index(label)
+    return PARTICULARS + STATION_LABELS.index(label)
 
 
 def mistakes(hulls):
@@ -135,11 +138,11 @@ def mistakes(hulls):
 
     def set_y(label, v):
         def change(h):
-            h.half_breadths[LABELS.index(label)] = v
+            h.half_breadths[STATION_LABELS.index(label)] = v
         return change
 
     coaster = by["coaster"]
-    y = lambda label: coaster.half_breadths[LABELS.index(label)]
+    y = lambda label: coaster.half_breadths[STATION_LABELS.index(label)]
     make("half-breadth-point-one-place-right", "coaster", set_y("7", y("7") * 10),
          "half-breadth-off-curve", station("7"))
     make("midship-half-breadth-a-tenth", "coaster", set_y("11", y("11") / 10),
@@ -153,7 +156,7 @@ def mistakes(hulls):
 
     def swap(a, b):
         def change(h):
-            i, j = LABELS.index(a), LABELS.index(b)
+            i, j = STATION_LABELS.index(a), STATION_LABELS.index(b)
             h.half_breadths[i], h.half_breadths[j] = h.half_breadths[j], h.half_breadths[i]
         return change
     make("two-stations-swapped", "coaster", swap("4", "5"), "half-breadths-swapped",
@@ -171,20 +174,20 @@ def mistakes(hulls):
     # vessel's own families they do not.
     tanker = by["tanker"]
     make("tanker-full-breadth-at-station-5", "tanker",
-         set_y("5", tanker.half_breadths[LABELS.index("5")] * 2), "half-breadth-off-curve",
-         station("5"))
+         set_y("5", tanker.half_breadths[STATION_LABELS.index("5")] * 2),
+         "half-breadth-off-curve", station("5"))
     fishing = by["fishing-vessel"]
     make("fishing-vessel-tenth-at-the-stern", "fishing-vessel",
-         set_y("1", fishing.half_breadths[LABELS.index("1")] / 10), "half-breadth-off-curve",
-         station("1"))
+         set_y("1", fishing.half_breadths[STATION_LABELS.index("1")] / 10),
+         "half-breadth-off-curve", station("1"))
     make("stations-swapped-near-the-bow", "coaster", swap("19", "20"), "half-breadths-swapped",
          station("19"))
     # Beside a half station that counts for nothing, which stands on the
     # line between its neighbours: undone, the slip moves it too.
     plain = by["no-half-station-offsets"]
     make("no-half-stations-tenth-at-station-2", "no-half-station-offsets",
-         set_y("2", plain.half_breadths[LABELS.index("2")] / 10), "half-breadth-off-curve",
-         station("2"))
+         set_y("2", plain.half_breadths[STATION_LABELS.index("2")] / 10),
+         "half-breadth-off-curve", station("2"))
     # Digits transposed (41.208 for 14.208): no slip of the point explains it,
     # but the beam it alone gives makes the body no craft's.
     make("tanker-digits-transposed-at-station-4", "tanker", set_y("4", 41.208),
@@ -211,7 +214,7 @@ def mistakes(hulls):
     # offsets typed into the 23 places.
     def skip(label):
         def change(h):
-            i = LABELS.index(label)
+            i = STATION_LABELS.index(label)
             h.half_breadths[i:] = h.half_breadths[i + 1:] + [None]
         return change
     make("a-station-skipped", "coaster", skip("8"), "half-breadth-off-curve",
@@ -219,7 +222,8 @@ def mistakes(hulls):
 
     def whole_stations_in_order(h):
         ys = h.half_breadths
-        h.half_breadths = [ys[0]] + ys[2:21] + [ys[22], None, None]
+        h.half_breadths = [y for k, y in enumerate(ys)
+                           if k not in (HALF_1_IN_FILE, HALF_20_IN_FILE)] + [None, None]
     make("whole-stations-in-23-places", "coaster", whole_stations_in_order,
          "half-breadths-shifted", station("20 1/2"))
 
@@ -271,8 +275,8 @@ def mistakes(hulls):
     make("kg-blank", "coaster", particular("kg", lambda v: None), "kg-of-no-craft", 2)
     make("container-ship-draught-and-kg-swapped", "container-ship", swap_draught_kg,
          "kg-of-no-craft", 0)
-    make("spacing-given-as-length", "coaster", particular("spacing", lambda s: s * 20),
-         "spacing-as-length", 3)
+    make("spacing-given-as-length", "coaster",
+         particular("spacing", lambda s: s * LENGTH_IN_SPACINGS), "spacing-as-length", 3)
     make("draught-in-feet", "coaster", particular("draught", lambda t: round(t / 0.3048, 2)),
          "volume-too-small", 0)
     make("tanker-draught-in-feet", "tanker",
@@ -289,8 +293,8 @@ def mistakes(hulls):
          particular("kg", lambda v: v * 10), "kg-out-of-scale", 2)
 
     def no_half_offsets(h):
-        h.half_breadths[1] = 0.0
-        h.half_breadths[21] = 0.0
+        h.half_breadths[HALF_1_IN_FILE] = 0.0
+        h.half_breadths[HALF_20_IN_FILE] = 0.0
     make("half-stations-zero-with-their-multipliers", "coaster", no_half_offsets,
          "half-stations-without-offsets", station("1 1/2"))
     return out
