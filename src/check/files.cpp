@@ -226,11 +226,11 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
     if (files == FolderFiles::assumed_writable) {
         return folder;
     }
-    // The files are opened as a run opens them, and each probe is held open,
-    // with its lock, until all are made: the report is opened while the data
-    // file is held, as in a run. The checked file stands in for tervox.dat,
-    // whatever its name. Each name is made right before its open, which goes
-    // by it.
+    // The files are opened as a run opens them, and each probe holds its file
+    // open, with its lock, until the folder is probed: the report is opened
+    // while the data file is held, as in a run. The checked file stands in
+    // for tervox.dat, whatever its name. Each name is made right before its
+    // open, which goes by it.
     std::array<std::optional<Probe>, hydro::RUN_FILES.size()> probes;
     std::size_t opened = 0;
     hydro::open_in_run_order([&](const hydro::RunFile& file) {
