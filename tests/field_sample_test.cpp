@@ -13,7 +13,7 @@
 
 namespace {
 
-using testing_support::real_field_text;
+using testing_support::format_real_field_text;
 using testing_support::reference_field_3;
 
 std::size_t differences(const std::vector<float>& values) {
@@ -21,7 +21,7 @@ std::size_t differences(const std::vector<float>& values) {
     for (const float value : values) {
         for (const int w : {9, 14}) {
             const std::string expected = reference_field_3(value, w);
-            const std::string actual = real_field_text(value, w, 3);
+            const std::string actual = format_real_field_text(value, w, 3);
             if (actual != expected && ++count <= 10) {
                 ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(value)
                               << std::dec << " w=" << w << ": \"" << actual << "\", expected \""
@@ -39,7 +39,7 @@ void add_with_neighbours(std::vector<float>& values, float boundary) {
     values.push_back(std::nextafter(boundary, -std::numeric_limits<float>::infinity()));
 }
 
-TEST(FieldSample, BoundariesMatchTheReference) {
+TEST(FormatRealFieldSample, BoundariesMatchTheReference) {
     std::vector<float> values;
     // Ties at the third decimal: k/16 and k/8 are exact, with a 5 at the 4th place.
     for (int k = -4096; k <= 4096; ++k) {
@@ -75,7 +75,7 @@ TEST(FieldSample, BoundariesMatchTheReference) {
     EXPECT_EQ(differences(values), 0u);
 }
 
-TEST(FieldSample, RandomBitPatternsMatchTheReference) {
+TEST(FormatRealFieldSample, RandomBitPatternsMatchTheReference) {
     std::mt19937 random(20261213);
     std::vector<float> values;
     for (int i = 0; i < 3'000'000; ++i) {
@@ -85,7 +85,7 @@ TEST(FieldSample, RandomBitPatternsMatchTheReference) {
 }
 
 // Random patterns from the range where digits are expanded, not skipped.
-TEST(FieldSample, RandomReportSizedValuesMatchTheReference) {
+TEST(FormatRealFieldSample, RandomReportSizedValuesMatchTheReference) {
     std::mt19937 random(1729);
     std::uniform_int_distribution<std::uint32_t> exponent(127 - 12, 127 + 34);
     std::vector<float> values;

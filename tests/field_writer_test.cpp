@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "recio/field_writer.hpp"
 #include "support/field_text.hpp"
 
 #include <bit>
@@ -9,8 +10,7 @@
 
 namespace {
 
-using testing_support::integer_field_text;
-using testing_support::real_field_text;
+using testing_support::format_real_field_text;
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -33,17 +33,20 @@ std::ostream& operator<<(std::ostream& out, const RealCase& c) {
                << std::bit_cast<std::uint32_t>(c.value) << std::dec << ")";
 }
 
-class RealFieldText : public ::testing::TestWithParam<RealCase> {};
+class FormatRealField : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(RealFieldText, IsExact) {
+// The field's w columns, and not a byte past them.
+TEST_P(FormatRealField, RoundsTheExactStoredValue) {
     const RealCase& c = GetParam();
-    EXPECT_EQ(real_field_text(c.value, c.w, c.d), c.text);
+    std::string out(static_cast<std::size_t>(c.w) + 1, '#');
+    recio::format_real_field(c.value, c.w, c.d, out.data());
+    EXPECT_EQ(out, std::string(c.text) + '#');
 }
 
 // Rule F: digits of the exact stored value, exact ties away from zero, right
 // alignment, no sign on a value that rounds to zero, asterisks when too wide.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Report9_3, RealFieldText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Report9_3, FormatRealField, ::testing::Values(
     RealCase{9, 3, 1.5f,        "    1.500"},
     RealCase{9, 3, 0.0f,        "    0.000"},
     RealCase{9, 3, -0.0f,       "    0.000"},
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Report9_3, RealFieldText, ::testing::Values(
     RealCase{9, 3, SMALLEST_SUBNORMAL,     "0.000E+00"},
     RealCase{9, 3, -0x1.fffffcp-127f,      "0.000E+00"}));  // largest negative subnormal
 
-INSTANTIATE_TEST_SUITE_P(Report14_3, RealFieldText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Report14_3, FormatRealField, ::testing::Values(
     RealCase{14, 3, 0.1f,           "         0.100"},
     RealCase{14, 3, 5.25f,          "         5.250"},
     RealCase{14, 3, -1.5f,          "        -1.500"},
@@ -88,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Report14_3, RealFieldText, ::testing::Values(
     RealCase{14, 3, 0x1p-126f,      "         0.000"}));  // the smallest normal is rule F
 
 // Widths at the edge: the leading 0 goes first, then the field overflows.
-INSTANTIATE_TEST_SUITE_P(OtherWidths, RealFieldText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(OtherWidths, FormatRealField, ::testing::Values(
     RealCase{4, 3, 0.5f,    ".500"},
     RealCase{5, 3, 0.5f,    "0.500"},
     RealCase{4, 3, -0.5f,   "****"},
@@ -116,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(OtherWidths, RealFieldText, ::testing::Values(
 
 // Every digit of the exact expansion, however many: 2^-126 has 126 fraction
 // digits; digits asked for beyond those are zeros.
-TEST(RealFieldText, ShowsTheWholeExactExpansion) {
-    const std::string smallest_normal = real_field_text(0x1p-126f, 130, 128);
+TEST(FormatRealField, ShowsTheWholeExactExpansion) {
+    const std::string smallest_normal = format_real_field_text(0x1p-126f, 130, 128);
     EXPECT_EQ(smallest_normal.substr(0, 40), "0.00000000000000000000000000000000000001");
     EXPECT_EQ(smallest_normal.substr(smallest_normal.size() - 12), "172851562500");
-    EXPECT_EQ(real_field_text(0x1p-24f, 40, 30), "        0.000000059604644775390625000000");
+    EXPECT_EQ(format_real_field_text(0x1p-24f, 40, 30), "        0.000000059604644775390625000000");
     // A tie far down the expansion: 2^-24 to 23 places ends in ...25 -> ...3.
-    EXPECT_EQ(real_field_text(0x1p-24f, 30, 23), "     0.00000005960464477539063");
-    EXPECT_EQ(real_field_text(1.0f, 200, 190), "        1." + std::string(190, '0'));
+    EXPECT_EQ(format_real_field_text(0x1p-24f, 30, 23), "     0.00000005960464477539063");
+    EXPECT_EQ(format_real_field_text(1.0f, 200, 190), "        1." + std::string(190, '0'));
 }
 
 struct IntegerCase {
@@ -136,14 +139,18 @@ std::ostream& operator<<(std::ostream& out, const IntegerCase& c) {
     return out << "IntegerField(" << c.w << ") of " << c.value;
 }
 
-class IntegerFieldText : public ::testing::TestWithParam<IntegerCase> {};
+class FormatIntegerField : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(IntegerFieldText, IsRightAligned) {
-    EXPECT_EQ(integer_field_text(GetParam().value, GetParam().w), GetParam().text);
+// The field's w columns, and not a byte past them.
+TEST_P(FormatIntegerField, IsRightAligned) {
+    const IntegerCase& c = GetParam();
+    std::string out(static_cast<std::size_t>(c.w) + 1, '#');
+    recio::format_integer_field(c.value, c.w, out.data());
+    EXPECT_EQ(out, std::string(c.text) + '#');
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Widths, IntegerFieldText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Widths, FormatIntegerField, ::testing::Values(
     IntegerCase{15, 2,    "              2"},
     IntegerCase{15, 20,   "             20"},
     IntegerCase{15, 0,    "              0"},

@@ -34,10 +34,10 @@ TEST(Hydrostatics, BoxHullGivesTheExactResults) {
 TEST(Hydrostatics, AllOnesHullShowsItsReportDigits) {
     const HydrostaticResults r =
         compute_hydrostatics({1.0f, 1.0f, 1.0f, 1.0f}, stations_in_order(all(1.0f), all(1.0f)));
-    EXPECT_EQ(real_field_text(r.waterplane_area, 9, 3), "   15.333");
-    EXPECT_EQ(real_field_text(r.kb, 9, 3), "    0.812");
-    EXPECT_EQ(real_field_text(r.bm, 9, 3), "    5.239");
-    EXPECT_EQ(real_field_text(r.gm, 9, 3), "    5.051");
+    EXPECT_EQ(format_real_field_text(r.waterplane_area, 9, 3), "   15.333");
+    EXPECT_EQ(format_real_field_text(r.kb, 9, 3), "    0.812");
+    EXPECT_EQ(format_real_field_text(r.bm, 9, 3), "    5.239");
+    EXPECT_EQ(format_real_field_text(r.gm, 9, 3), "    5.051");
 }
 
 // Station 1 and station 1 1/2 cancel, and station 2 adds 1. Summed in the

@@ -7,6 +7,7 @@
 #include "check/findings.hpp"
 #include "check/prediction.hpp"
 #include "check/value_text.hpp"
+#include "hydro/run_files.hpp"
 #include "recio/units.hpp" // the unit numbers
 
 #include <algorithm>
@@ -252,13 +253,19 @@ Folder writable_folder(std::string_view directory, char separator,
     return folder;
 }
 
+std::optional<RunStop> stop_at_open(const Folder& folder) {
+    const auto stop = hydro::open_in_run_order([&](const hydro::RunFile& file) {
+        return file.unit == recio::DATA_UNIT ? folder.data_open_error : folder.report_open_error;
+    });
+    if (!stop) {
+        return std::nullopt;
+    }
+    return RunStop{stop->failure, stop->file.unit, 0, false};
+}
+
 FileCheck check_unopened(const Folder& folder) {
     FileCheck check;
-    std::optional<RunStop> stop;
-    if (folder.data_open_error) {
-        stop = RunStop{*folder.data_open_error, recio::DATA_UNIT, 0, false};
-    }
-    predict(stop, folder, check.prediction);
+    predict(stop_at_open(folder), folder, check.prediction);
     Findings findings(check.problems);
     run_findings(check, folder, findings);
     return check;

@@ -104,6 +104,11 @@ struct Folder {
 // without a separator; `separator` joins it to the file names).
 Folder writable_folder(std::string_view directory, char separator, recio::StatusWidth status_width);
 
+// Where the opens of a run in `folder` stop it, as the run opens its files
+// (run_files.hpp): the first file whose open fails, with its error; none
+// when both open.
+std::optional<RunStop> stop_at_open(const Folder& folder);
+
 // A finding at a place of the file, for FILE:LINE:COLUMN: level: message.
 // Line and column count from 1; a line of 0 is the file as a whole (or its
 // folder).

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "check/files.hpp"
 
+#include "hydro/run_files.hpp"
 #include "recio/platform.hpp"
 #include "recio/units.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -224,24 +226,32 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
     if (files == FolderFiles::assumed_writable) {
         return folder;
     }
-    // The checked file stands in for tervox.dat, whatever its name. Each
-    // name is made right before its open, which goes by it.
-    // The data file is held open, with its lock, while the report is
-    // opened, as in a run.
-    const Probe data(name_to_open(directory, data_file));
-    folder.data_open_error = data.error;
-    folder.data_system_line = data.system_line;
-    if (!data.error) {
-        const Probe report(name_to_open(directory, hydro::REPORT_FILE_NAME));
-        folder.report_open_error = report.error;
-        folder.report_system_line = report.system_line;
-        folder.report_read_only = report.read_only;
-        folder.report_is_regular = report.regular;
-        if (report.write_error != 0) {
-            folder.report_writes_fail = true;
-            folder.report_system_line = Probe::system_line_of(report.write_error);
+    // The files are opened as a run opens them, and each probe holds its file
+    // open, with its lock, until the folder is probed: the report is opened
+    // while the data file is held, as in a run. The checked file stands in
+    // for tervox.dat, whatever its name. Each name is made right before its
+    // open, which goes by it.
+    std::array<std::optional<Probe>, hydro::RUN_FILES.size()> probes;
+    std::size_t opened = 0;
+    hydro::open_in_run_order([&](const hydro::RunFile& file) {
+        const bool data = file.unit == recio::DATA_UNIT;
+        const Probe& probe = probes[opened++].emplace(
+            name_to_open(directory, data ? std::string_view(data_file) : file.name));
+        if (data) {
+            folder.data_open_error = probe.error;
+            folder.data_system_line = probe.system_line;
+        } else {
+            folder.report_open_error = probe.error;
+            folder.report_system_line = probe.system_line;
+            folder.report_read_only = probe.read_only;
+            folder.report_is_regular = probe.regular;
+            if (probe.write_error != 0) {
+                folder.report_writes_fail = true;
+                folder.report_system_line = Probe::system_line_of(probe.write_error);
+            }
         }
-    }
+        return probe.error;
+    });
     return folder;
 }
 

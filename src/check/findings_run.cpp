@@ -2,6 +2,7 @@
 // The folder a run meets, and the place where the data file ends too soon.
 #include "check/findings.hpp"
 #include "check/value_text.hpp"
+#include "recio/units.hpp" // the unit numbers
 
 #include <algorithm>
 
@@ -13,16 +14,14 @@ std::string number_of(recio::Error error) {
 }
 
 void folder_findings(const Folder& folder, Findings& findings) {
-    if (folder.data_open_error) {
-        findings.add(
-            FindingId::data_file_unopenable, 0, 0,
-            {Text::data_file_unopenable,
-             {arg("file", folder.data_name), arg("error", number_of(*folder.data_open_error))}},
-            Text::data_file_unopenable_hint);
-    } else if (folder.report_open_error) {
-        const std::vector<Arg> args{arg("file", folder.report_name),
-                                    arg("error", number_of(*folder.report_open_error))};
-        if (*folder.report_open_error == recio::Error::file_not_found) {
+    if (const std::optional<RunStop> stop = stop_at_open(folder)) {
+        const bool data_file = stop->unit == recio::DATA_UNIT;
+        const std::vector<Arg> args{arg("file", data_file ? folder.data_name : folder.report_name),
+                                    arg("error", number_of(stop->error))};
+        if (data_file) {
+            findings.add(FindingId::data_file_unopenable, 0, 0, {Text::data_file_unopenable, args},
+                         Text::data_file_unopenable_hint);
+        } else if (stop->error == recio::Error::file_not_found) {
             findings.add(FindingId::report_missing, 0, 0, {Text::report_missing, args},
                          Text::report_missing_hint);
         } else {

@@ -35,7 +35,14 @@ inline constexpr int WARNINGS = 1; // warnings only: tervox runs, most likely no
 inline constexpr int STOPS = 2;    // tervox would stop with an error
 inline constexpr int TROUBLE = 3;  // a bad option, or a file the checker cannot read or write
 
-int exit_status_of(const FileCheck& check);
+// The status of one checked file: STOPS where tervox would stop (a run that
+// stops is an error whatever findings are shown) or an error is found,
+// WARNINGS where the worst finding is a warning, CLEAN otherwise.
+inline int exit_status_of(const FileCheck& check) {
+    return check.has(Level::error) || check.prediction.stop ? STOPS
+           : check.has(Level::warning)                      ? WARNINGS
+                                                            : CLEAN;
+}
 
 // The closing line over several files: "29 files: 14 clean, 11 with
 // warnings, 4 would stop" (and ", 1 unreadable").

@@ -150,13 +150,7 @@ public:
     Simulation(std::string_view bytes, const Folder& folder, FileCheck& check, bool cut)
         : records_(bytes, cut), report_(check.prediction.report_lines), check_(check),
           report_read_only_(folder.report_read_only),
-          report_writes_fail_(folder.report_writes_fail) {
-        if (folder.data_open_error) {
-            stop_ = RunStop{*folder.data_open_error, recio::DATA_UNIT, 0, false};
-        } else if (folder.report_open_error) {
-            stop_ = RunStop{*folder.report_open_error, recio::REPORT_UNIT, 0, false};
-        }
-    }
+          report_writes_fail_(folder.report_writes_fail), stop_(stop_at_open(folder)) {}
 
     void read(const hydro::DataValue& what, float& target) {
         ValueRead& value = check_.values.emplace_back();

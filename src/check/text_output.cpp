@@ -200,13 +200,6 @@ void append_text(std::string& out, const Checked& checked, bool brief) {
     append_problems(out, checked);
 }
 
-int exit_status_of(const FileCheck& check) {
-    // A run that stops is an error whatever findings are shown.
-    return check.has(Level::error) || check.prediction.stop ? STOPS
-           : check.has(Level::warning)                      ? WARNINGS
-                                                            : CLEAN;
-}
-
 void Tally::count(int status) {
     switch (status) {
     case CLEAN:

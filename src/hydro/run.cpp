@@ -2,6 +2,7 @@
 #include "hydro/run.hpp"
 
 #include "hydro/data_file.hpp"
+#include "hydro/run_files.hpp"
 #include "hydro/run_steps.hpp"
 #include "recio/diagnostics.hpp"
 #include "recio/record_input.hpp"
@@ -25,8 +26,12 @@ struct UnitIo {
 } // namespace
 
 void run() {
-    recio::open_old(recio::DATA_UNIT, DATA_FILE_NAME);
-    recio::open_old(recio::REPORT_UNIT, REPORT_FILE_NAME);
+    // open_old itself ends the run on a failure: an open that returns has
+    // opened its file.
+    open_in_run_order([](const RunFile& file) {
+        recio::open_old(file.unit, file.name);
+        return std::optional<recio::Error>{};
+    });
     UnitIo io;
     RunData data;
     run_steps(io, data);

@@ -37,7 +37,7 @@ void check_blocks() {
             const testing_support::ReferenceText reference =
                 testing_support::reference_text_3(value);
             for (const int w : {9, 14}) {
-                const std::string actual = testing_support::real_field_text(value, w, 3);
+                const std::string actual = testing_support::format_real_field_text(value, w, 3);
                 const std::string expected = testing_support::reference_field(reference, w);
                 if (actual != expected) {
                     if (differences.load() + local_differences < 20) {
