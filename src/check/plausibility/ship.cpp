@@ -55,7 +55,6 @@ using hydro::STATIONS;
 // apart (a displacement in kN and one ten times too large) differ by at most
 // 0.52 over the mistakes of the tuning half; this is four times that.
 constexpr double AS_LIKELY = 2.0;
-constexpr std::size_t MOST_NAMED = 3;
 // A hull less likely than this is no craft's, and a mistake undone must make
 // it at least this likely: the least likely correct hull of the tuning half,
 // weighed by the other folds' tables, has -3.5 (a semi-submersible), and
