@@ -7,8 +7,9 @@
 //  findings_run.cpp      the folder, and where the data ends
 //  findings_field.cpp    how each value is written, captions out of step
 //  findings_values.cpp   values on their own, the multipliers
-//  findings_hull.cpp     the values against each other, as one ship
-//                        (plausibility/: the ship as a whole)
+//  findings_hull.cpp     the values against each other, as one ship: the
+//                        curve of half-breadths, then the ship as a whole,
+//                        both judged in plausibility/
 //  findings_results.cpp  the four results
 #pragma once
 

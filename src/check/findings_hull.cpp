@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The values against each other, as one ship: the room that calls the
-// judgement of plausibility/, first the curve of half-breadths
-// (plausibility/curve_findings.cpp), then the ship as a whole from the hull
-// as the curve takes it to be meant (plausibility/ship.cpp); and the hull's
-// figures (length, beam, volume, waterplane, the coefficients) from the
-// values as written, which other rooms read too.
+// The values against each other, as one ship: the room that hands them to
+// the judgement in plausibility/, first the curve of half-breadths
+// (plausibility/curve_findings.cpp), then the ship as a whole
+// (plausibility/ship.cpp) from the hull's figures with its half-breadths as
+// the curve takes them to be meant. Here too are the hull's figures from the
+// values as written (length, beam, draught, volume, waterplane, the
+// coefficients), which the check keeps for every room.
 #include "check/findings.hpp"
 #include "check/plausibility/curve_findings.hpp"
 #include "check/plausibility/ship.hpp"

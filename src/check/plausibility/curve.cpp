@@ -1,4 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The curve's judgement (curve.hpp): how far the stations of real craft
+// stand off the line through their neighbours (any craft's reach, and each
+// family's), a waterline's strangeness against those reaches, the families
+// whose body it is, and each single slip weighed by how ordinary a
+// waterline it makes. The findings that follow are curve_findings.cpp's.
 #include "check/plausibility/curve.hpp"
 
 #include "check/plausibility/population.hpp"
