@@ -119,15 +119,17 @@ constexpr std::array<DigitSlip, 5> DIGIT_SLIPS{{{Undo::point_left_1, 0.1},
                                                 {Undo::halve, 0.5},
                                                 {Undo::point_right_1, 10.0},
                                                 {Undo::point_right_2, 100.0}}};
-static_assert(DIGIT_SLIPS.size() == static_cast<std::size_t>(Undo::swap));
-static_assert([] {
+constexpr bool digit_slips_in_undo_order() {
     for (std::size_t i = 0; i < DIGIT_SLIPS.size(); ++i) {
         if (static_cast<std::size_t>(DIGIT_SLIPS[i].undo) != i) {
             return false;
         }
     }
     return true;
-}());
+}
+static_assert(DIGIT_SLIPS.size() == static_cast<std::size_t>(Undo::swap),
+              "every slip of digits has its factor");
+static_assert(digit_slips_in_undo_order(), "the slips of digits stand in the order of Undo");
 
 struct CurveSlip {
     std::size_t station;

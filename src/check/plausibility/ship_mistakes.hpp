@@ -32,25 +32,6 @@ constexpr std::array<double, 5> LIGHTER{2.0, 2.5, 3.0, 3.5, 4.0};
 constexpr double FOOT = 0.3048;
 constexpr double KILONEWTONS_PER_TONNE = 9.81;
 
-// The limits of a hull.
-//
-// What a finding is called follows the figure the mistake puts beyond what
-// a hull can have: V/(A T) over CANNOT_FLOAT (Morrish's KB takes it; a box
-// has 1, and no hull holds more volume than its waterplane times its
-// draught, but for a bulb) or under TOO_LITTLE (a V-shaped hull, the
-// finest, has 1/2); L/B over LONGEST (a racing shell has 30) or under
-// SHORTEST; T/B over DEEPEST or under SHALLOWEST (a pontoon at light
-// draught has 1/25); KG over HIGHEST_KG times the larger of B and T (a
-// demihull's KG, that of the whole catamaran, reaches 1.6 times its own
-// beam).
-constexpr double CANNOT_FLOAT = 1.05;
-constexpr double TOO_LITTLE = 0.45;
-constexpr double LONGEST = 40.0;
-constexpr double SHORTEST = 0.5;
-constexpr double DEEPEST = 3.0;
-constexpr double SHALLOWEST = 1.0 / 60.0;
-constexpr double HIGHEST_KG = 2.2;
-
 // KG as meant from KG as written.
 enum class KgUndo {
     none,
@@ -185,6 +166,25 @@ Hull undone(const Ship& ship, const Undoing& u, double lighter = 1.0);
 // The hull a candidate takes to be meant (a lighter condition's: the
 // middle one of LIGHTER).
 Hull meant_hull(const Ship& ship, const Candidate& c);
+
+// The limits of a hull.
+//
+// What a finding is called follows the figure the mistake puts beyond what
+// a hull can have: V/(A T) over CANNOT_FLOAT (Morrish's KB takes it; a box
+// has 1, and no hull holds more volume than its waterplane times its
+// draught, but for a bulb) or under TOO_LITTLE (a V-shaped hull, the
+// finest, has 1/2); L/B over LONGEST (a racing shell has 30) or under
+// SHORTEST; T/B over DEEPEST or under SHALLOWEST (a pontoon at light
+// draught has 1/25); KG over HIGHEST_KG times the larger of B and T (a
+// demihull's KG, that of the whole catamaran, reaches 1.6 times its own
+// beam).
+constexpr double CANNOT_FLOAT = 1.05;
+constexpr double TOO_LITTLE = 0.45;
+constexpr double LONGEST = 40.0;
+constexpr double SHORTEST = 0.5;
+constexpr double DEEPEST = 3.0;
+constexpr double SHALLOWEST = 1.0 / 60.0;
+constexpr double HIGHEST_KG = 2.2;
 
 // A limit of a hull crossed: the finding it gives, and the figure that
 // crosses it where some unusual craft crosses it too (a strut's draught, a
