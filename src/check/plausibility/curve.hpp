@@ -37,7 +37,10 @@ struct Neighbours {
 };
 Neighbours neighbours(std::size_t k);
 
-// How the value expected at an end station is taken.
+// How the value expected at an end station is taken. Between the
+// neighbours both take the same straight line; at an end the two uses
+// differ, and neither may take the other's rule without moving the values
+// the findings name.
 enum class AtAnEnd {
     // Straight on from the next two: the line through the neighbours that
     // the population's reaches were measured from (tools/curve_reach.py),
