@@ -5,6 +5,7 @@
 // are named by id, never by their text.
 #include "check/check.hpp"
 #include "check/fixes.hpp"
+#include "check/plausibility/curve.hpp"
 #include "support/temp_dir.hpp"
 
 #include <algorithm>
@@ -521,4 +522,35 @@ TEST(HullJudgement, WhatCannotBeToldApartIsNamedTogether) {
         EXPECT_EQ(named, c.named);
         EXPECT_FALSE(warnings[0]->fix.has_value());
     }
+}
+
+// The value expected at a station from its neighbours: the straight line
+// between them either way, and at an end either the line on from the next
+// two (which a steep run takes below 0, where the fair curve stops at 0) or
+// the next station's own value.
+TEST(HullJudgement, TheValueExpectedAtAStationFollowsItsNeighbours) {
+    using check::plausibility::AtAnEnd;
+    using check::plausibility::expected_at;
+    constexpr std::size_t LAST = hydro::STATIONS - 1;
+    check::plausibility::Waterline ramp{};
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        ramp[k] = 1.0 + 0.25 * hydro::STATION_POSITIONS[k];
+    }
+    for (std::size_t k = 0; k < hydro::STATIONS; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(expected_at(ramp, k), ramp[k], 1e-12);
+        if (k != 0 && k != LAST) {
+            EXPECT_EQ(expected_at(ramp, k, AtAnEnd::next_station), expected_at(ramp, k));
+        }
+    }
+    EXPECT_EQ(expected_at(ramp, 0, AtAnEnd::next_station), ramp[1]);
+    EXPECT_EQ(expected_at(ramp, LAST, AtAnEnd::next_station), ramp[LAST - 1]);
+
+    check::plausibility::Waterline steep = ramp;
+    steep[0] = 0.0;
+    steep[1] = 0.2;
+    steep[2] = 2.0;
+    EXPECT_DOUBLE_EQ(expected_at(steep, 0), -1.6);
+    EXPECT_EQ(check::plausibility::fair_at(steep, 0), 0.0);
+    EXPECT_EQ(expected_at(steep, 0, AtAnEnd::next_station), 0.2);
 }

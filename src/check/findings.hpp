@@ -7,8 +7,9 @@
 //  findings_run.cpp      the folder, and where the data ends
 //  findings_field.cpp    how each value is written, captions out of step
 //  findings_values.cpp   values on their own, the multipliers
-//  findings_hull.cpp     the values against each other, as one ship
-//                        (plausibility/: the ship as a whole)
+//  findings_hull.cpp     the values against each other, as one ship: the
+//                        curve of half-breadths, then the ship as a whole,
+//                        both judged in plausibility/
 //  findings_results.cpp  the four results
 #pragma once
 
@@ -19,6 +20,11 @@
 
 namespace check {
 
+// A finding that names the likeliest explanation of a mistake names beside
+// it those the checker cannot tell from it, at most this many in all (the
+// ship's and the curve's findings say one, two or three).
+constexpr std::size_t MOST_NAMED = 3;
+
 // The problems found so far.
 class Findings {
 public:
@@ -27,7 +33,7 @@ public:
     void add(FindingId id, std::size_t line, std::size_t column, Message message, Message hint = {},
              std::optional<Fix> fix = std::nullopt);
     // The explanations the finding added last names, likeliest first (none:
-    // it weighed them and none fits).
+    // it weighed them and none fits), at most MOST_NAMED.
     void explain(std::vector<Explanation> explanations);
     bool found(FindingId id) const;
     bool found(Concern concern, Level level) const;

@@ -1,4 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The curve's judgement (curve.hpp): how far the stations of real craft
+// stand off the line through their neighbours (any craft's reach, and each
+// family's), a waterline's strangeness against those reaches, the families
+// whose body it is, and each single slip weighed by how ordinary a
+// waterline it makes. The findings that follow are curve_findings.cpp's.
 #include "check/plausibility/curve.hpp"
 
 #include "check/plausibility/family_reaches.hpp"
@@ -80,9 +85,6 @@ constexpr Reach FARTHEST = farthest();
 // narrowboat's knuckle at station 20; tools/curve_reach.py --folds).
 constexpr double WIDER = 1.65;
 constexpr double ALLOWANCE = 0.02;
-// A rise after a fall smaller than this share of the widest is the
-// unevenness of measured offsets.
-constexpr double UNEVENNESS = 0.03;
 // A fall and rise again within the two places at an end is the waist
 // behind a bulb, not a slip, where the end is narrow: more than 0 and at
 // most NARROW of the widest half-breadth. Every correct hull of the
@@ -95,16 +97,6 @@ constexpr double NARROW = 0.2;
 double line_at(const Waterline& y, std::size_t a, std::size_t b, std::size_t k) {
     const auto& x = hydro::STATION_POSITIONS;
     return y[a] + (y[b] - y[a]) * (x[k] - x[a]) / (x[b] - x[a]);
-}
-
-double expected(const Waterline& y, std::size_t k) {
-    if (k == 0) {
-        return line_at(y, 1, 2, 0);
-    }
-    if (k == STATIONS - 1) {
-        return line_at(y, STATIONS - 2, STATIONS - 3, k);
-    }
-    return line_at(y, k - 1, k + 1, k);
 }
 
 // Rises to its widest and falls after, away from ends that are not 0.
@@ -137,8 +129,26 @@ constexpr double NOT_ONE_HUMP = 1.5;
 
 } // namespace
 
+Neighbours neighbours(std::size_t k) {
+    if (k == 0) {
+        return {1, 2, true};
+    }
+    if (k == STATIONS - 1) {
+        return {STATIONS - 2, STATIONS - 3, true};
+    }
+    return {k - 1, k + 1, false};
+}
+
+double expected_at(const Waterline& y, std::size_t k, AtAnEnd at_an_end) {
+    const Neighbours n = neighbours(k);
+    if (n.end && at_an_end == AtAnEnd::next_station) {
+        return y[n.left];
+    }
+    return line_at(y, n.left, n.right, k);
+}
+
 double fair_at(const Waterline& y, std::size_t k) {
-    return std::max(0.0, expected(y, k));
+    return std::max(0.0, expected_at(y, k));
 }
 
 bool has_open_water(const Waterline& y) {
@@ -164,7 +174,7 @@ std::array<double, STATIONS> shares_of_reach(const Waterline& y, double widest,
                                              const Reach& reach) {
     std::array<double, STATIONS> out{};
     for (std::size_t k = 0; k < STATIONS; ++k) {
-        const double off = (y[k] - expected(y, k)) / widest;
+        const double off = (y[k] - expected_at(y, k)) / widest;
         const double allowed =
             off > 0.0 ? WIDER * reach.above[k] + ALLOWANCE : WIDER * reach.below[k] - ALLOWANCE;
         out[k] = off / allowed;
@@ -298,11 +308,6 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
                                    const std::array<bool, hydro::STATIONS>& explained,
                                    const std::array<bool, hydro::STATIONS>& follows,
                                    const std::optional<Body>& body) {
-    constexpr std::array<std::pair<Undo, double>, 5> FACTORS{{{Undo::point_left_1, 0.1},
-                                                              {Undo::point_left_2, 0.01},
-                                                              {Undo::halve, 0.5},
-                                                              {Undo::point_right_1, 10.0},
-                                                              {Undo::point_right_2, 100.0}}};
     // The widest station of a correct hull of the tuning half stands at
     // most 4.4 % wider than the next widest (a sailing yacht's); a tenth
     // leaves room for sharper peaks.
@@ -404,7 +409,7 @@ std::vector<CurveSlip> curve_slips(const Waterline& y,
         for (std::size_t j = 0; j < STATIONS; ++j) {
             widest_other = j == k ? widest_other : std::max(widest_other, y[j]);
         }
-        for (const auto& [undo, factor] : FACTORS) {
+        for (const auto& [undo, factor] : DIGIT_SLIPS) {
             Waterline z = y;
             z[k] *= factor;
             if (factor < 1.0 || z[k] <= widest_other * PEAK) {

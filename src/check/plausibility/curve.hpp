@@ -18,6 +18,45 @@ namespace check::plausibility {
 
 using Waterline = std::array<double, hydro::STATIONS>;
 
+// A fall and rise smaller than this share of the widest half-breadth is the
+// unevenness of measured offsets (along a parallel middle body, say).
+constexpr double UNEVENNESS = 0.03;
+
+// The stations next to the ends (1 1/2, 2, 20, 20 1/2), where a bulb or a
+// transom breaks the waterline. Station indexes in file order.
+constexpr bool near_an_end(std::size_t k) {
+    return k <= 2 || k >= hydro::STATIONS - 3;
+}
+
+// The stations a curve through station k's neighbours runs through (file
+// order): the one on either side, or the next two at an end.
+struct Neighbours {
+    std::size_t left;  // at an end: the next station
+    std::size_t right; // at an end: the one after it
+    bool end;          // an end station: both are on one side
+};
+Neighbours neighbours(std::size_t k);
+
+// How the value expected at an end station is taken. Between the
+// neighbours both take the same straight line; at an end the two uses
+// differ, and neither may take the other's rule without moving the values
+// the findings name.
+enum class AtAnEnd {
+    // Straight on from the next two: the line through the neighbours that
+    // the population's reaches were measured from (tools/curve_reach.py),
+    // for judging a waterline against them and for filling in a value.
+    straight_on,
+    // The next station's own value: for measuring how far an outlier
+    // stands off the curve, as a ratio, and which slip of digits brings it
+    // back. Straight on from a steep run may reach 0 or below at the end,
+    // where no ratio is to be taken.
+    next_station,
+};
+
+// The half-breadth expected at station k from its neighbours: straight
+// between them, and at an end as `at_an_end` says. It may be below 0.
+double expected_at(const Waterline& y, std::size_t k, AtAnEnd at_an_end = AtAnEnd::straight_on);
+
 // The half-breadth a fair curve through the neighbours has at station k
 // (file order): straight between them, or straight on from the next two at
 // an end; never below 0.
@@ -71,6 +110,29 @@ enum class Undo {
     fill,          // the curve's value: for a 0 written for a value, or a spike
                    // whose beam alone makes the body no family's
 };
+
+// The slips of the written digits (the members of Undo before `swap`, in
+// its order) and the factor that undoes each: the value written times it.
+struct DigitSlip {
+    Undo undo;
+    double factor;
+};
+constexpr std::array<DigitSlip, 5> DIGIT_SLIPS{{{Undo::point_left_1, 0.1},
+                                                {Undo::point_left_2, 0.01},
+                                                {Undo::halve, 0.5},
+                                                {Undo::point_right_1, 10.0},
+                                                {Undo::point_right_2, 100.0}}};
+constexpr bool digit_slips_in_undo_order() {
+    for (std::size_t i = 0; i < DIGIT_SLIPS.size(); ++i) {
+        if (static_cast<std::size_t>(DIGIT_SLIPS[i].undo) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(DIGIT_SLIPS.size() == static_cast<std::size_t>(Undo::swap),
+              "every slip of digits has its factor");
+static_assert(digit_slips_in_undo_order(), "the slips of digits stand in the order of Undo");
 
 struct CurveSlip {
     std::size_t station;

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The figures of real craft (population.hpp): the ranges of each family's
+// figures (ROWS), and a hull's figures weighed against them as a
+// likelihood.
 #include "check/plausibility/population.hpp"
 
 #include "check/plausibility/family_ranges.hpp"
@@ -41,8 +44,8 @@ constexpr double SOFTNESS = 0.15;
 // lengths of a family span a factor of two or three), 5 % for the ratios,
 // 2 % for Cw and 3 % for V/(A T), 0.02 for GM/B, 3 % of the widest for the
 // ends.
-constexpr std::array<double, FIGURE_COUNT> SOFTEST{0.3,  0.05, 0.05, 0.02, 0.03,
-                                                   0.05, 0.02, 0.03, 0.03};
+constexpr std::array SOFTEST{0.3, 0.05, 0.05, 0.02, 0.03, 0.05, 0.02, 0.03, 0.03};
+static_assert(SOFTEST.size() == FIGURE_COUNT);
 
 bool is_kg_figure(std::size_t f) {
     return f == static_cast<std::size_t>(Figure::kg_draught) ||

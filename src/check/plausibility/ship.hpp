@@ -2,8 +2,8 @@
 // The judgement of a ship as a whole: the displaced volume against the
 // waterplane and draught, and the sizes of draught, KG, spacing and offsets
 // against each other. Where a figure is out of the ordinary, the candidate
-// mistakes (one table in ship.cpp: the value each concerns and how it is
-// undone) are weighed by how ordinary a ship each makes of the hull undone
+// mistakes (one table in ship_mistakes.hpp: the value each concerns and how
+// it is undone) are weighed by how ordinary a ship each makes of the hull undone
 // (population.hpp), and the finding names the likeliest at its value.
 #pragma once
 
