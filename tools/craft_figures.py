@@ -153,6 +153,8 @@ def header(table, hulls, seed):
         "    std::array<Range, FIGURE_COUNT> ranges;",
         "};",
         "",
+        "static_assert(FAMILY_COUNT == %d, \"a row for every family\");" % len(hp.FAMILIES),
+        "",
         "// clang-format off",
         "inline constexpr std::array<Row, FAMILY_COUNT + %d> ROWS{{"
         % (len(table) - len(hp.FAMILIES)),

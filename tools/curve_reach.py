@@ -223,6 +223,8 @@ def header(seed, hulls):
         "namespace check::plausibility {",
         "",
         "static_assert(hydro::STATIONS == %d, \"a station's reach for every station\");" % N,
+        "static_assert(FAMILY_COUNT == %d, \"a reach for every family\");"
+        % len(hull_population.FAMILIES),
         "",
         "// A least and a most of each station, as shares of the widest half-breadth.",
         "struct Reach {",

@@ -38,6 +38,8 @@ struct Row {
     std::array<Range, FIGURE_COUNT> ranges;
 };
 
+static_assert(FAMILY_COUNT == 30, "a row for every family");
+
 // clang-format off
 inline constexpr std::array<Row, FAMILY_COUNT + 1> ROWS{{
     {Family::tanker, 34,

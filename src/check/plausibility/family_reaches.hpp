@@ -19,6 +19,7 @@
 namespace check::plausibility {
 
 static_assert(hydro::STATIONS == 23, "a station's reach for every station");
+static_assert(FAMILY_COUNT == 30, "a reach for every family");
 
 // A least and a most of each station, as shares of the widest half-breadth.
 struct Reach {
