@@ -31,8 +31,8 @@ likelier (CLEARLY_LIKELIER must exceed it), the least likely correct hulls
 (NO_CRAFT must lie below them) and bodies without KG (BODY_OF_A_CRAFT lies
 below them by CLEARLY_LIKELIER), and per mistake kind how often its
 explanation would be named. The weighing here is the checker's
-(src/check/plausibility/ship.cpp, population.cpp) written again for this
-purpose only, without its limits of what any hull can be: the checker's own
+(src/check/plausibility/ship.cpp, ship_mistakes.hpp, population.cpp)
+written again for this purpose only, without its limits of what any hull can be: the checker's own
 figures are what make evaluate measures.
 
 Usage: craft_figures.py [--hulls N] [--seed S] [--header [PATH] | --folds]"""
