@@ -405,7 +405,7 @@ TEST(FixProgram, KeepsTheModeAndRefusesLinksAndALockedFile) {
 
 // --- Explanations ---------------------------------------------------------------------------
 
-TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
+TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
     for (const check::FindingKind& kind : check::FINDINGS) {
         SCOPED_TRACE(std::string(kind.name));
         std::string key = "explain.";
@@ -434,9 +434,8 @@ TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
 // The manuals' entries, made from the same texts, each end with the fix's
 // line --explain prints: the roff source read with its escapes (\\- \\% \\&)
 // taken out, each entry from its id's ".B" line to the next entry or
-// heading.
-// Every language with manuals of its own (man/ for English, man/LANG/)
-// has them.
+// heading. Every language with a folder of manuals (man/ for English,
+// man/LANG/) has its pages there.
 TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
     std::size_t folders = 1; // man/
     for (const auto& entry : fs::directory_iterator(fs::path(TERVOX_SOURCE) / "man")) {

@@ -363,16 +363,13 @@ TEST(LanguagesProgram, HelpAndInvocationErrorsInJapanese) {
 TEST(LanguagesProgram, HelpAndErrorListTheLanguages) {
     const Folder folder;
     const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
-    EXPECT_NE(run_checker(folder, {"--help"}, {})
-                  .standard_output.find(
-                      "\n  --lang=LANG      speak LANG: ja (Japanese) or en (English); by default "
-                      "the\n"),
+    const std::string english =
+        "\n  --lang=LANG      speak LANG: ja (Japanese) or en (English); by default the\n";
+    EXPECT_NE(run_checker(folder, {"--help"}, {}).standard_output.find(english), std::string::npos);
+    const std::string in_japanese =
+        "\n  --lang=言語      表示する言語を選ぶ。ja（日本語）または en（英語）。\n";
+    EXPECT_NE(run_checker(folder, {"--help"}, japanese).standard_output.find(in_japanese),
               std::string::npos);
-    EXPECT_NE(
-        run_checker(folder, {"--help"}, japanese)
-            .standard_output.find("\n  --lang=言語      表示する言語を選ぶ。ja（日本語）または "
-                                  "en（英語）。\n"),
-        std::string::npos);
     EXPECT_EQ(run_checker(folder, {"--lang", "fr"}, {}).standard_error,
               "tervox-check: option '--lang': no language 'fr' (ja or en)\n"
               "Try 'tervox-check --help'.\n");

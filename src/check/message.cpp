@@ -83,12 +83,12 @@ std::string_view language_code(Language language) {
 }
 
 std::optional<Language> language_coded(std::string_view code) {
-    for (const Language language : languages()) {
-        if (language_code(language) == code) {
-            return language;
-        }
+    const auto* entry = std::find_if(LANGUAGES.begin(), LANGUAGES.end(),
+                                     [&](const LanguageEntry& e) { return e.code == code; });
+    if (entry == LANGUAGES.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<Language>(entry - LANGUAGES.begin());
 }
 
 std::string_view language_name(Language named, Language in) {
