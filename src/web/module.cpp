@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The cores in a browser page: a WebAssembly module whose script puts a data
 // file's bytes, its name, the folder it stands for and the code of the
-// language to speak into the module's memory, checks it, and takes back tervox-check's JSON and
-// waterplane picture and the report tervox would write, as bytes; and mends it as tervox-check
-// --fix does, handing back the mended bytes. The page cannot see a folder: the run is predicted in
-// a folder where tervox.out exists and can be written, under the name the person gives.
+// language to speak into the module's memory, checks it, and takes back
+// tervox-check's JSON and waterplane picture and the report tervox would
+// write, as bytes; and mends it as tervox-check --fix does, handing back the
+// mended bytes.
+// The page cannot see a folder: the run is predicted in a folder where
+// tervox.out exists and can be written, under the name the person gives.
 #include "check/check.hpp"
 #include "check/fixes.hpp"
 #include "check/output.hpp"
