@@ -1,11 +1,17 @@
 # SPDX-License-Identifier: MIT
-# The checker's texts in English and Japanese, from the translation files
-# po/en.po and po/ja.po (gettext's format: each entry's msgid is the text's
-# key, its msgstr the text), made into one header of constant tables, so
-# that the program, the tests and the browser's module carry them without a
-# run-time library. Keys beginning with "page." are the page's own and are
-# left to its build. A key of po/ja.po that po/en.po lacks stops the build;
-# a key without a Japanese text gets an empty one, which a test reports.
+# The checker's languages and texts, from the translation files po/LANG.po
+# (gettext's format: each entry's msgid is the text's key, its msgstr the
+# text), made into one header of constant tables, so that the program, the
+# tests and the browser's module carry them without a run-time library.
+# Every file in po/ is a language, named by its file's name; English (en)
+# comes first, as the language of every text left untranslated, then the
+# others by code. Keys beginning with "page." are the page's own and are
+# left to its build; keys beginning with "language." describe the language
+# itself (language.name: its own name; language.locales: the beginnings of
+# the locale names that choose it, blank-separated; language.name.LANG: the
+# name of another language in this one, by default that language's own). A
+# key of another language that po/en.po lacks stops the build; a key without
+# a text in a language gets an empty one, which a test reports.
 
 # Reads a .po file into TERVOX_PO_<language>_KEYS and one variable a key,
 # TERVOX_PO_<language>_<key>, holding the text as the file escapes it (the
@@ -48,43 +54,100 @@ function(tervox_read_po file language)
     set(TERVOX_PO_${language}_KEYS "${keys}" PARENT_SCOPE)
 endfunction()
 
+# The codes of the languages, English first, then by code: TERVOX_LANGUAGES.
+function(tervox_languages)
+    set(po_dir ${PROJECT_SOURCE_DIR}/po)
+    # A file added or removed, or a text changed, makes the build anew.
+    file(GLOB files CONFIGURE_DEPENDS ${po_dir}/*.po)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
+    set(codes "")
+    foreach(file IN LISTS files)
+        get_filename_component(code "${file}" NAME_WLE)
+        if(NOT code MATCHES "^[A-Za-z0-9_-]+$")
+            message(FATAL_ERROR "${file}: a language's code is letters, digits, _ and -")
+        endif()
+        list(APPEND codes "${code}")
+    endforeach()
+    if(NOT "en" IN_LIST codes)
+        message(FATAL_ERROR "${po_dir}/en.po: English, the language of every text, is missing")
+    endif()
+    list(REMOVE_ITEM codes en)
+    list(SORT codes)
+    set(TERVOX_LANGUAGES en ${codes} PARENT_SCOPE)
+endfunction()
+
 function(tervox_translation_header output)
     set(po_dir ${PROJECT_SOURCE_DIR}/po)
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${po_dir}/en.po ${po_dir}/ja.po)
-    tervox_read_po(${po_dir}/en.po en)
-    tervox_read_po(${po_dir}/ja.po ja)
-    foreach(key IN LISTS TERVOX_PO_ja_KEYS)
-        if(NOT "${key}" IN_LIST TERVOX_PO_en_KEYS)
-            message(FATAL_ERROR "po/ja.po: the key ${key} is not in po/en.po")
-        endif()
+    tervox_languages()
+    set(TERVOX_LANGUAGES "${TERVOX_LANGUAGES}" PARENT_SCOPE)
+    list(LENGTH TERVOX_LANGUAGES language_count)
+    foreach(code IN LISTS TERVOX_LANGUAGES)
+        tervox_read_po(${po_dir}/${code}.po ${code})
+    endforeach()
+    foreach(code IN LISTS TERVOX_LANGUAGES)
+        foreach(key IN LISTS TERVOX_PO_${code}_KEYS)
+            if(NOT key MATCHES "^language\\." AND NOT "${key}" IN_LIST TERVOX_PO_en_KEYS)
+                message(FATAL_ERROR "po/${code}.po: the key ${key} is not in po/en.po")
+            endif()
+        endforeach()
     endforeach()
     set(names "    none,\n")
     set(keys "    \"\",\n")
-    set(english "        \"\",\n")
-    set(japanese "        \"\",\n")
+    foreach(code IN LISTS TERVOX_LANGUAGES)
+        set(texts_${code} "        \"\",\n")
+    endforeach()
     set(count 1)
     foreach(key IN LISTS TERVOX_PO_en_KEYS)
-        if(key MATCHES "^page\\.")
+        if(key MATCHES "^(page|language)\\.")
             continue()
         endif()
         string(REGEX REPLACE "[.-]" "_" name "${key}")
         string(APPEND names "    ${name},\n")
         string(APPEND keys "    \"${key}\",\n")
-        string(APPEND english "        \"${TERVOX_PO_en_${key}}\",\n")
-        string(APPEND japanese "        \"${TERVOX_PO_ja_${key}}\",\n")
+        foreach(code IN LISTS TERVOX_LANGUAGES)
+            string(APPEND texts_${code} "        \"${TERVOX_PO_${code}_${key}}\",\n")
+        endforeach()
         math(EXPR count "${count} + 1")
     endforeach()
-    set(header "// Made by the build from po/en.po and po/ja.po: edit those.\n")
+    set(texts "")
+    set(languages "")
+    set(language_names "")
+    foreach(code IN LISTS TERVOX_LANGUAGES)
+        string(APPEND texts "    {\n${texts_${code}}    },\n")
+        string(APPEND languages "    {\"${code}\", \"${TERVOX_PO_${code}_language.name}\", "
+                                "\"${TERVOX_PO_${code}_language.locales}\"},\n")
+        set(row "")
+        foreach(named IN LISTS TERVOX_LANGUAGES)
+            set(name "${TERVOX_PO_${named}_language.name}")
+            if(NOT named STREQUAL code AND DEFINED TERVOX_PO_${code}_language.name.${named})
+                set(name "${TERVOX_PO_${code}_language.name.${named}}")
+            endif()
+            string(APPEND row " \"${name}\",")
+        endforeach()
+        string(APPEND language_names "    {${row}},\n")
+    endforeach()
+    string(REPLACE ";" ", " made_from "${TERVOX_LANGUAGES}")
+    set(header "// Made by the build from po/*.po (${made_from}): edit those.\n")
     string(APPEND header "#pragma once\n\n#include <array>\n#include <cstdint>\n")
     string(APPEND header "#include <string_view>\n\nnamespace check {\n\n")
     string(APPEND header "enum class Text : std::uint16_t {\n${names}};\n\n")
     string(APPEND header "inline constexpr std::size_t TEXT_COUNT = ${count};\n\n")
     string(APPEND header "inline constexpr std::array<std::string_view, TEXT_COUNT> TEXT_KEYS{\n")
     string(APPEND header "${keys}};\n\n")
-    string(APPEND header "// By language (English, Japanese), then by Text.\n")
-    string(APPEND header "inline constexpr std::array<std::array<std::string_view, TEXT_COUNT>, 2>"
-                         " TEXTS{{\n    {\n${english}    },\n    {\n${japanese}    },\n}};\n\n")
+    string(APPEND header "inline constexpr std::size_t LANGUAGE_COUNT = ${language_count};\n\n")
+    string(APPEND header "struct LanguageEntry {\n    std::string_view code;\n"
+                         "    std::string_view name;    // in the language itself\n"
+                         "    std::string_view locales; // the beginnings of locale names that"
+                         " choose it, blank-separated\n};\n\n")
+    string(APPEND header "// English first, then by code.\n")
+    string(APPEND header "inline constexpr std::array<LanguageEntry, LANGUAGE_COUNT> LANGUAGES{{\n")
+    string(APPEND header "${languages}}};\n\n")
+    string(APPEND header "// By language, then by the language named.\n")
+    string(APPEND header "inline constexpr std::array<std::array<std::string_view, LANGUAGE_COUNT>,"
+                         " LANGUAGE_COUNT>\n    LANGUAGE_NAMES{{\n${language_names}}};\n\n")
+    string(APPEND header "// By language, then by Text.\n")
+    string(APPEND header "inline constexpr std::array<std::array<std::string_view, TEXT_COUNT>,"
+                         " LANGUAGE_COUNT>\n    TEXTS{{\n${texts}}};\n\n")
     string(APPEND header "} // namespace check\n")
     string(REPLACE "@SEMICOLON@" ";" header "${header}")
     string(REPLACE "@OPEN@" "[" header "${header}")

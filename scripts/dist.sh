@@ -8,8 +8,9 @@
 #       tervox-VERSION.tar.gz, from the tracked files
 #   scripts/dist.sh windows WINDOWS_BUILD_DIR OUT_DIR
 #       tervox-VERSION-windows-x86_64.zip: the two programs, the manuals as
-#       HTML and plain text (the Japanese ones in ja\), README.txt, LICENSE.txt and the examples; text
-#       files with CR LF
+#       HTML and plain text (those of another language in its folder, ja\ for
+#       Japanese), README.txt, LICENSE.txt and the examples; text files with
+#       CR LF
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 changelog="$root/debian/changelog"
@@ -80,12 +81,20 @@ windows)
         crlf "$stage/$page.html" "$dir/$page.html"
         groff -man -Tutf8 -P-cbou "$build/man/$page.1" > "$stage/$page.txt"
         crlf "$stage/$page.txt" "$dir/$page.txt"
-        # The Japanese manuals, UTF-8, in ja\.
-        mkdir -p "$dir/ja" "$stage/ja"
-        mandoc -T html "$build/man/ja/$page.1" > "$stage/ja/$page.html"
-        crlf "$stage/ja/$page.html" "$dir/ja/$page.html"
-        groff -k -man -Tutf8 -P-cbou "$build/man/ja/$page.1" > "$stage/ja/$page.txt"
-        crlf "$stage/ja/$page.txt" "$dir/ja/$page.txt"
+    done
+    # Each other language's manuals, UTF-8, in the folder of its code (ja\).
+    for manuals in "$build"/man/*/; do
+        [ -d "$manuals" ] || continue
+        language=$(basename "$manuals")
+        mkdir -p "$dir/$language" "$stage/$language"
+        for source in "$manuals"*.1; do
+            [ -f "$source" ] || continue
+            page=$(basename "$source" .1)
+            mandoc -T html "$source" > "$stage/$language/$page.html"
+            crlf "$stage/$language/$page.html" "$dir/$language/$page.html"
+            groff -k -man -Tutf8 -P-cbou "$source" > "$stage/$language/$page.txt"
+            crlf "$stage/$language/$page.txt" "$dir/$language/$page.txt"
+        done
     done
     sed "s/VERSION/$version/" "$root/docs/windows/README.txt" > "$stage/README.txt"
     crlf "$stage/README.txt" "$dir/README.txt"

@@ -8,6 +8,7 @@
 #include "recio/field_reader.hpp"
 #include "support/box_report.hpp"
 #include "support/data_files.hpp"
+#include "support/languages.hpp"
 #include "support/program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -300,8 +301,9 @@ TEST(FullWidth, WithoutACertainNumberHasNoFix) {
         EXPECT_EQ(p.line, 2u);
         EXPECT_NE(check::render(p.message, check::Language::en).find(c.english), std::string::npos)
             << check::render(p.message, check::Language::en);
-        EXPECT_NE(check::render(p.message, check::Language::ja).find(c.japanese), std::string::npos)
-            << check::render(p.message, check::Language::ja);
+        EXPECT_NE(check::render(p.message, testing_support::japanese()).find(c.japanese),
+                  std::string::npos)
+            << check::render(p.message, testing_support::japanese());
         EXPECT_FALSE(p.fix.has_value());
         EXPECT_FALSE(p.hint.empty());
     }
@@ -319,7 +321,7 @@ TEST(TextOutput, ListsTheLinesOfAGroupAsRanges) {
     const check::FileCheck checked = folder.check();
     for (const auto& [language, lines] :
          {std::pair{check::Language::en, "lines 64 to 76, 80, 84; the first: `4`"},
-          std::pair{check::Language::ja, "（64-76、80、84 行目の 9 個）"}}) {
+          std::pair{testing_support::japanese(), "（64-76、80、84 行目の 9 個）"}}) {
         std::string text;
         check::append_text(text, {"tervox.dat", "", checked, 1, false, language}, true);
         EXPECT_NE(text.find(lines), std::string::npos) << text;
@@ -349,10 +351,10 @@ TEST(ResultNotShown, NamesTheLinesOfTheValuesFoundWrong) {
             check::render(first.hint, check::Language::en).rfind("check the value at line 2;", 0),
             0u)
             << check::render(first.hint, check::Language::en);
-        EXPECT_EQ(
-            check::render(first.hint, check::Language::ja).rfind("2 行目の値を確かめること。", 0),
-            0u)
-            << check::render(first.hint, check::Language::ja);
+        EXPECT_EQ(check::render(first.hint, testing_support::japanese())
+                      .rfind("2 行目の値を確かめること。", 0),
+                  0u)
+            << check::render(first.hint, testing_support::japanese());
     }
 }
 

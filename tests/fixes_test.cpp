@@ -405,14 +405,14 @@ TEST(FixProgram, KeepsTheModeAndRefusesLinksAndALockedFile) {
 
 // --- Explanations ---------------------------------------------------------------------------
 
-TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
+TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
     for (const check::FindingKind& kind : check::FINDINGS) {
         SCOPED_TRACE(std::string(kind.name));
         std::string key = "explain.";
         key += kind.name;
         std::replace(key.begin(), key.end(), '-', '_');
         EXPECT_EQ(check::text_key(check::explanation_text(kind.id)), key);
-        for (const check::Language language : {check::Language::en, check::Language::ja}) {
+        for (const check::Language language : check::languages()) {
             EXPECT_FALSE(check::text_template(check::explanation_text(kind.id), language).empty());
             const std::string text = check::explanation(kind.id, language);
             EXPECT_EQ(text.find('{'), std::string::npos) << text; // every name filled in
@@ -434,11 +434,24 @@ TEST(Explanations, EveryIdHasItsOwnInBothLanguages) {
 // The manuals' entries, made from the same texts, each end with the fix's
 // line --explain prints: the roff source read with its escapes (\\- \\% \\&)
 // taken out, each entry from its id's ".B" line to the next entry or
-// heading.
+// heading. Every language with a folder of manuals (man/ for English,
+// man/LANG/) has its pages there.
 TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
-    for (const auto& [page, language] :
-         {std::pair{std::string(TERVOX_MANUALS) + "/tervox-check.1", check::Language::en},
-          std::pair{std::string(TERVOX_MANUALS) + "/ja/tervox-check.1", check::Language::ja}}) {
+    std::size_t folders = 1; // man/
+    for (const auto& entry : fs::directory_iterator(fs::path(TERVOX_SOURCE) / "man")) {
+        if (entry.is_directory()) {
+            ++folders;
+        }
+    }
+    std::size_t pages = 0;
+    for (const check::Language language : check::languages()) {
+        const std::string code(check::language_code(language));
+        const std::string folder = language == check::Language::en ? "" : "/" + code;
+        if (!fs::is_directory(fs::path(TERVOX_SOURCE) / ("man" + folder))) {
+            continue;
+        }
+        ++pages;
+        const std::string page = std::string(TERVOX_MANUALS) + folder + "/tervox-check.1";
         SCOPED_TRACE(page);
         std::string source = read_file(page);
         ASSERT_FALSE(source.empty());
@@ -465,10 +478,16 @@ TEST(Explanations, TheManualsGiveEachIdsFixAsExplainDoes) {
             const std::size_t last = explained.rfind('\n', explained.size() - 2);
             const std::size_t first = explained.rfind('\n', last - 1) + 1;
             const std::string fix = explained.substr(first, last - first);
-            EXPECT_TRUE(fix.find("Fix: ") == 0 || fix.find("修正：") == 0) << fix;
+            const check::Text fixes[] = {
+                check::Text::explain_fix_safe, check::Text::explain_fix_unsafe,
+                check::Text::explain_fix_safe_or_unsafe, check::Text::explain_fix_none};
+            EXPECT_TRUE(std::any_of(std::begin(fixes), std::end(fixes), [&](check::Text text) {
+                return fix == check::render(text, language);
+            })) << fix;
             EXPECT_TRUE(entry.ends_with("\n.IP\n" + fix)) << entry;
         }
     }
+    EXPECT_EQ(pages, folders);
 }
 
 TEST(Explanations, ListEveryIdAndSuggestTheNearestForAWrongOne) {

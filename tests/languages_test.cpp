@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// tervox-check in Japanese and English: every text in both languages with
-// the same named values, the Japanese names of the values as the report's
-// captions spell them, every message giving exactly its template's values,
-// and the language and character set chosen by the locale's variables (also
-// for locales that are not installed), by --lang, or English where the
-// terminal's character set cannot show Japanese.
+// tervox-check's languages, one a translation file, and its Japanese: every
+// text in every language with the same named values, the Japanese names of the values as the
+// report's captions spell them, every message giving exactly its template's values, and the
+// language and character set chosen by the locale's variables (also for locales that are not
+// installed), by --lang, or English where the terminal's character set cannot show Japanese.
 #include "check/check.hpp"
 #include "check/options.hpp"
 #include "check/value_text.hpp"
 #include "hydro/report_layouts.hpp"
+#include "support/languages.hpp"
 #include "support/program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -27,6 +27,7 @@ namespace {
 
 using check::Language;
 using check::Text;
+using testing_support::japanese;
 using testing_support::ProgramResult;
 using testing_support::RunOptions;
 using testing_support::TempDir;
@@ -57,13 +58,46 @@ std::string caption(std::string_view shift_jis) {
     return std::string(check::trimmed(converted(shift_jis, "CP932", "UTF-8")));
 }
 
-TEST(Translations, EveryTextHasBothLanguagesWithTheSameNamedValues) {
-    for (std::size_t k = 1; k < check::TEXT_COUNT; ++k) {
-        const auto text = static_cast<Text>(k);
-        const std::string_view english = check::text_template(text, Language::en);
-        const std::string_view japanese = check::text_template(text, Language::ja);
-        EXPECT_EQ(english.empty(), japanese.empty()) << check::text_key(text);
-        EXPECT_EQ(names_in(english), names_in(japanese)) << check::text_key(text);
+TEST(Translations, EveryTextHasEveryLanguageWithTheSameNamedValues) {
+    for (const Language language : check::languages()) {
+        SCOPED_TRACE(check::language_code(language));
+        for (std::size_t k = 1; k < check::TEXT_COUNT; ++k) {
+            const auto text = static_cast<Text>(k);
+            const std::string_view english = check::text_template(text, Language::en);
+            const std::string_view translated = check::text_template(text, language);
+            EXPECT_EQ(english.empty(), translated.empty()) << check::text_key(text);
+            EXPECT_EQ(names_in(english), names_in(translated)) << check::text_key(text);
+        }
+    }
+}
+
+// The languages are the files of po/, named by their code, English first
+// and then by code; each has its name, in every language.
+TEST(Translations, TheLanguagesAreThePoFiles) {
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE / "po")) {
+        if (entry.path().extension() == ".po" && entry.path().stem() != "en") {
+            codes.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.insert(codes.begin(), "en");
+    std::vector<std::string> table;
+    for (const Language language : check::languages()) {
+        table.emplace_back(check::language_code(language));
+        EXPECT_EQ(check::language_coded(check::language_code(language)), language);
+        const std::string_view name = check::LANGUAGES[static_cast<std::size_t>(language)].name;
+        EXPECT_FALSE(name.empty()) << table.back();
+        EXPECT_EQ(check::language_name(language, language), name);
+        for (const Language in : check::languages()) {
+            EXPECT_FALSE(check::language_name(language, in).empty()) << table.back();
+        }
+    }
+    EXPECT_EQ(table, codes);
+    EXPECT_EQ(check::language_name(japanese(), Language::en), "Japanese");
+    EXPECT_EQ(check::language_name(Language::en, japanese()), "英語");
+    for (const char* unknown : {"", "fr", "EN", "en_GB", "j"}) {
+        EXPECT_FALSE(check::language_coded(unknown).has_value()) << unknown;
     }
 }
 
@@ -73,7 +107,7 @@ TEST(Translations, EveryTextHasBothLanguagesWithTheSameNamedValues) {
 TEST(Translations, JapaneseFitsEveryJapaneseCharacterSet) {
     for (const char* set : {"EUC-JP", "SHIFT_JIS", "CP932"}) {
         for (std::size_t k = 1; k < check::TEXT_COUNT; ++k) {
-            const std::string_view text = check::TEXTS[1][k];
+            const std::string_view text = check::TEXTS[static_cast<std::size_t>(japanese())][k];
             EXPECT_EQ(converted(converted(text, "UTF-8", set), set, "UTF-8"), text)
                 << set << ": " << check::text_key(static_cast<Text>(k));
         }
@@ -83,7 +117,7 @@ TEST(Translations, JapaneseFitsEveryJapaneseCharacterSet) {
 TEST(Translations, JapaneseNamesOfQuantitiesAreTheReportsCaptions) {
     using recio::as_text;
     const auto ja = [](const check::Message& message) {
-        return check::render(message, Language::ja);
+        return check::render(message, japanese());
     };
     EXPECT_EQ(ja(Text::value_mean_draught), caption(as_text(hydro::MEAN_DRAUGHT_CAPTION)));
     EXPECT_EQ(ja(Text::value_displacement), caption(as_text(hydro::DISPLACEMENT_CAPTION)));
@@ -158,10 +192,10 @@ TEST(Languages, TheLocalesVariablesDecideInTheirOrder) {
         Language language;
     };
     for (const Case& c : {
-             Case{"", "", "ja_JP.UTF-8", Language::ja}, Case{"", "", "ja", Language::ja},
+             Case{"", "", "ja_JP.UTF-8", japanese()}, Case{"", "", "ja", japanese()},
              Case{"", "", "en_GB.UTF-8", Language::en}, Case{"", "", "", Language::en},
-             Case{"C", "", "ja_JP.UTF-8", Language::en}, Case{"", "ja_JP.eucJP", "C", Language::ja},
-             Case{"ja_JP.SJIS", "en_US.UTF-8", "C", Language::ja},
+             Case{"C", "", "ja_JP.UTF-8", Language::en}, Case{"", "ja_JP.eucJP", "C", japanese()},
+             Case{"ja_JP.SJIS", "en_US.UTF-8", "C", japanese()},
              Case{"", "en_US.UTF-8", "ja_JP.UTF-8", Language::en},
              Case{"", "", "jv_ID.UTF-8", Language::en}, // Javanese is not Japanese
          }) {
@@ -322,6 +356,26 @@ TEST(LanguagesProgram, HelpAndInvocationErrorsInJapanese) {
     const ProgramResult language = run_checker(folder, {"--lang=fr"}, {});
     EXPECT_EQ(language.exit_status, 3);
     EXPECT_NE(language.standard_error.find("no language 'fr'"), std::string::npos);
+}
+
+// --lang's help and error list the languages, English last, in the words
+// of the language spoken.
+TEST(LanguagesProgram, HelpAndErrorListTheLanguages) {
+    const Folder folder;
+    const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
+    const std::string english =
+        "\n  --lang=LANG      speak LANG: ja (Japanese) or en (English); by default the\n";
+    EXPECT_NE(run_checker(folder, {"--help"}, {}).standard_output.find(english), std::string::npos);
+    const std::string in_japanese =
+        "\n  --lang=言語      表示する言語を選ぶ。ja（日本語）または en（英語）。\n";
+    EXPECT_NE(run_checker(folder, {"--help"}, japanese).standard_output.find(in_japanese),
+              std::string::npos);
+    EXPECT_EQ(run_checker(folder, {"--lang", "fr"}, {}).standard_error,
+              "tervox-check: option '--lang': no language 'fr' (ja or en)\n"
+              "Try 'tervox-check --help'.\n");
+    EXPECT_EQ(run_checker(folder, {"--lang=EN"}, japanese).standard_error,
+              "tervox-check: オプション '--lang' の言語 'EN' はありません（ja または en）\n"
+              "詳しくは 'tervox-check --help' を実行してください。\n");
 }
 
 // UTF-8 text as characters, for the regular expressions.

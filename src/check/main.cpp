@@ -238,7 +238,7 @@ int run(const check::Options& options) {
 
 // The user's language: the interface's where the platform has one setting
 // for it, else the locale's. (main speaks English where the terminal cannot
-// show Japanese.)
+// show the language's characters.)
 check::Language user_language() {
     using recio::platform::environment_variable;
     const auto setting = [](const char* name) {
@@ -251,12 +251,14 @@ check::Language user_language() {
                                       setting("LC_ALL"), setting("LC_MESSAGES"), setting("LANG"));
 }
 
-// Every Japanese text, to see whether the terminal's character set has
-// room for them all.
-bool japanese_fits() {
+// Whether the terminal's character set has room for every text of the
+// language. English is what is said where another language does not fit.
+bool texts_fit(check::Language language) {
+    if (language == check::Language::en) {
+        return true;
+    }
     std::string all;
-    for (const std::string_view text :
-         check::TEXTS[static_cast<std::size_t>(check::Language::ja)]) {
+    for (const std::string_view text : check::TEXTS[static_cast<std::size_t>(language)]) {
         all += text;
     }
     return recio::platform::text_fits(TextStream::output, all) &&
@@ -269,10 +271,10 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         auto parsed = check::parse_options(arguments, TERVOX_VERSION, user_language());
-        // Japanese only where the terminal's character set holds it.
+        // A language only where the terminal's character set holds it.
         const check::Language language =
             std::visit([](const auto& p) { return p.language; }, parsed);
-        if (language == check::Language::ja && !japanese_fits()) {
+        if (!texts_fit(language)) {
             parsed = check::parse_options(arguments, TERVOX_VERSION, check::Language::en, false);
         }
         if (const auto* answer = std::get_if<check::Answer>(&parsed)) {

@@ -79,7 +79,28 @@ std::vector<std::string_view> placeholders(std::string_view text) {
 }
 
 std::string_view language_code(Language language) {
-    return language == Language::ja ? "ja" : "en";
+    return LANGUAGES[static_cast<std::size_t>(language)].code;
+}
+
+std::optional<Language> language_coded(std::string_view code) {
+    const auto* entry = std::find_if(LANGUAGES.begin(), LANGUAGES.end(),
+                                     [&](const LanguageEntry& e) { return e.code == code; });
+    if (entry == LANGUAGES.end()) {
+        return std::nullopt;
+    }
+    return static_cast<Language>(entry - LANGUAGES.begin());
+}
+
+std::string_view language_name(Language named, Language in) {
+    return LANGUAGE_NAMES[static_cast<std::size_t>(in)][static_cast<std::size_t>(named)];
+}
+
+std::vector<Language> languages() {
+    std::vector<Language> all;
+    for (std::size_t k = 0; k < LANGUAGE_COUNT; ++k) {
+        all.push_back(static_cast<Language>(k));
+    }
+    return all;
 }
 
 } // namespace check

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the checker says, in either of its languages. A message is a text
-// of the translation files (po/en.po, po/ja.po) with named values in it:
+// What the checker says, in each of its languages. A message is a text of
+// the translation files (po/LANG.po) with named values in it:
 // "the {value} is {shown}, but it must be greater than 0". The values are
 // the same in every language; each language places them where its grammar
 // wants them. A value is either language-free (a figure, a station's label,
@@ -11,13 +11,17 @@
 #include "check/texts.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace check {
 
-enum class Language : std::uint8_t { en, ja };
+// A language: its place in LANGUAGES. English, the first, is the language
+// of every text another language lacks and of a terminal that cannot show
+// another language's characters.
+enum class Language : std::uint8_t { en };
 
 struct Message;
 
@@ -57,7 +61,16 @@ void render_into(std::string& out, const Message& message, Language language);
 // The {names} of a template, in order of their first appearance.
 std::vector<std::string_view> placeholders(std::string_view text);
 
-// "ja" for Japanese, "en" for English.
+// The language's code, its translation file's name: "en", "ja", ...
 std::string_view language_code(Language language);
+
+// The language of a code; nullopt for a code no language has.
+std::optional<Language> language_coded(std::string_view code);
+
+// The name of the language `named` in the language `in`.
+std::string_view language_name(Language named, Language in);
+
+// Every language, in the order of LANGUAGES.
+std::vector<Language> languages();
 
 } // namespace check

@@ -95,6 +95,33 @@ bool is_option(std::string_view argument, std::string_view name) {
                                 argument[name.size()] == '=');
 }
 
+// The languages --lang takes, in the language `in`: every code ("ja or
+// en"), or every code with its language's name ("ja (Japanese) or en
+// (English)"); English, the language without --lang, last.
+std::string languages_listed(Language in, bool named) {
+    std::vector<Language> order = languages();
+    std::rotate(order.begin(), order.begin() + 1, order.end());
+    std::string list;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        std::string next(language_code(order[k]));
+        if (named) {
+            next =
+                render({Text::option_language_named,
+                        {arg("code", next), arg("name", std::string(language_name(order[k], in)))}},
+                       in);
+        }
+        if (k == 0) {
+            list = std::move(next);
+            continue;
+        }
+        const Text joined = k + 1 < order.size() ? Text::option_language_list
+                            : named              ? Text::option_language_named_list_end
+                                                 : Text::option_language_list_end;
+        list = render({joined, {arg("list", std::move(list)), arg("next", std::move(next))}}, in);
+    }
+    return list;
+}
+
 // The language --lang asks for; nullopt without --lang. An unknown
 // language is an error.
 std::optional<std::variant<Language, Answer>>
@@ -109,14 +136,14 @@ language_option(const std::vector<std::string_view>& arguments, Language languag
             return Answer(
                 usage_error({Text::option_needs_value, {arg("option", "--lang")}}, language));
         }
-        if (*value == "ja") {
-            chosen = Language::ja;
-        } else if (*value == "en") {
-            chosen = Language::en;
-        } else {
-            return Answer(usage_error(
-                {Text::option_no_such_language, {arg("language", std::string(*value))}}, language));
+        const std::optional<Language> coded = language_coded(*value);
+        if (!coded) {
+            return Answer(usage_error({Text::option_no_such_language,
+                                       {arg("language", std::string(*value)),
+                                        arg("languages", languages_listed(language, false))}},
+                                      language));
         }
+        chosen = *coded;
     }
     return chosen;
 }
@@ -128,13 +155,26 @@ Language language_of_locale(std::string_view lc_all, std::string_view lc_message
     const std::string_view settings[] = {lc_all, lc_messages, lang};
     const auto* setting = std::find_if(std::begin(settings), std::end(settings),
                                        [](std::string_view s) { return !s.empty(); });
-    return setting != std::end(settings) && setting->starts_with("ja") ? Language::ja
-                                                                       : Language::en;
+    if (setting == std::end(settings)) {
+        return Language::en;
+    }
+    for (const Language language : languages()) {
+        std::string_view locales = LANGUAGES[static_cast<std::size_t>(language)].locales;
+        while (!locales.empty()) {
+            const std::size_t blank = std::min(locales.find(' '), locales.size());
+            const std::string_view locale = locales.substr(0, blank);
+            if (!locale.empty() && setting->starts_with(locale)) {
+                return language;
+            }
+            locales.remove_prefix(std::min(blank + 1, locales.size()));
+        }
+    }
+    return Language::en;
 }
 
 std::variant<Options, Answer> parse_options(const std::vector<std::string_view>& arguments,
                                             std::string_view version, Language language,
-                                            bool japanese_shown) {
+                                            bool shown) {
     Options options;
     if (const auto chosen = language_option(arguments, language)) {
         if (const auto* answer = std::get_if<Answer>(&*chosen)) {
@@ -142,7 +182,7 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
         }
         language = std::get<Language>(*chosen);
     }
-    if (!japanese_shown) {
+    if (!shown) {
         language = Language::en;
     }
     options.language = language;
@@ -154,7 +194,11 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
         } else if (argument == "--") {
             options_end = true;
         } else if (argument == "--help") {
-            return Answer{render(Text::help, language), {}, CLEAN, language};
+            return Answer{render({Text::help, {arg("languages", languages_listed(language, true))}},
+                                 language),
+                          {},
+                          CLEAN,
+                          language};
         } else if (argument == "--version") {
             return Answer{
                 std::string(PROGRAM) + " " + std::string(version) + "\n", {}, CLEAN, language};

@@ -39,16 +39,18 @@ struct Answer {
 };
 
 // `language`: the user's language, as the system's settings give it;
-// --lang=ja|en overrides it, for the answers too, unless the terminal cannot
-// show Japanese (`japanese_shown` false): then everything is in English.
+// --lang=LANG (any language's code) overrides it, for the answers too,
+// unless the terminal cannot show that language's texts (`shown` false):
+// then everything is in English.
 std::variant<Options, Answer> parse_options(const std::vector<std::string_view>& arguments,
                                             std::string_view version, Language language,
-                                            bool japanese_shown = true);
+                                            bool shown = true);
 
-// The language that locale settings name: Japanese for a setting that
-// begins with "ja" ("ja_JP.UTF-8", "ja"), English for any other. The
-// settings in their order of precedence (LC_ALL, LC_MESSAGES, LANG): the
-// first one set and not empty decides.
+// The language that locale settings name: the first language one of whose
+// locales begins the setting (Japanese for "ja_JP.UTF-8" and "ja"),
+// English for a setting no language's locales begin. The settings in their
+// order of precedence (LC_ALL, LC_MESSAGES, LANG): the first one set and
+// not empty decides.
 Language language_of_locale(std::string_view lc_all, std::string_view lc_messages,
                             std::string_view lang);
 

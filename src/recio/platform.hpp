@@ -183,8 +183,8 @@ extern const bool NAMES_IGNORE_CASE;
 // --- The user's language and the characters of the console ----------------------
 
 // The language of the user's interface where the platform has one setting
-// for it ("ja", "en", ... on Windows); nullptr where the locale's variables
-// name it (POSIX: LC_ALL, LC_MESSAGES, LANG).
+// for it, named as a locale ("ja_JP", "en_US", ... on Windows); nullptr
+// where the locale's variables name it (POSIX: LC_ALL, LC_MESSAGES, LANG).
 const char* user_interface_language();
 
 enum class TextStream : std::uint8_t { output, error };

@@ -101,7 +101,22 @@ bool narrowed(UINT code_page, const std::wstring& wide, std::string& out) {
 } // namespace
 
 const char* user_interface_language() {
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? "ja" : "en";
+    // The interface language as a locale's name is spelt on POSIX, "ja_JP":
+    // its ISO 639 language and ISO 3166 country; "" when Windows names
+    // neither.
+    static char name[24];
+    const LCID locale = MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT);
+    const int language = ::GetLocaleInfoA(locale, LOCALE_SISO639LANGNAME, name, 9);
+    if (language <= 1) {
+        name[0] = '\0';
+        return name;
+    }
+    const auto country = static_cast<std::size_t>(language); // after the language's NUL
+    name[country - 1] = '_';
+    if (::GetLocaleInfoA(locale, LOCALE_SISO3166CTRYNAME, name + country, 9) <= 1) {
+        name[country - 1] = '\0';
+    }
+    return name;
 }
 
 bool text_fits(TextStream stream, std::string_view text) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The cores in a browser page: a WebAssembly module whose script puts a data
-// file's bytes, its name and the folder it stands for into the module's
-// memory, checks it, and takes back tervox-check's JSON and waterplane
-// picture and the report tervox would write, as bytes; and mends it as
-// tervox-check --fix does, handing back the mended bytes.
+// file's bytes, its name, the folder it stands for and the code of the
+// language to speak into the module's memory, checks it, and takes back
+// tervox-check's JSON and waterplane picture and the report tervox would
+// write, as bytes; and mends it as tervox-check --fix does, handing back the
+// mended bytes.
 // The page cannot see a folder: the run is predicted in a folder where
 // tervox.out exists and can be written, under the name the person gives.
 #include "check/check.hpp"
@@ -20,7 +21,7 @@
 namespace {
 
 // What the script writes before a check.
-enum Input : std::uint32_t { data_bytes, file_label, folder_name, input_count };
+enum Input : std::uint32_t { data_bytes, file_label, folder_name, language_code, input_count };
 // What a check leaves for the script.
 enum Output : std::uint32_t { json, picture, report, fixed, output_count };
 
@@ -59,14 +60,15 @@ __attribute__((export_name("tervox_input"))) char* tervox_input(std::uint32_t wh
 
 // Checks the data bytes as the file `file_label` in `folder_name`, predicting
 // tervox's run there on Windows (`windows` non-zero: its names and full
-// exit statuses) or on Linux, and says what it finds in Japanese
-// (`japanese` non-zero) or English. Returns tervox-check's exit status.
-__attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int32_t windows,
-                                                                       std::int32_t japanese) {
+// exit statuses) or on Linux, and says what it finds in the language of
+// the code `language_code` ("en", "ja", ...; English for an unknown or
+// empty code). Returns tervox-check's exit status.
+__attribute__((export_name("tervox_check"))) std::int32_t tervox_check(std::int32_t windows) {
     const check::Folder folder = folder_of_inputs(windows);
     const check::FileCheck checked = check::check_file(inputs[data_bytes], folder);
     const int status = check::exit_status_of(checked);
-    const check::Language language = japanese != 0 ? check::Language::ja : check::Language::en;
+    const check::Language language =
+        check::language_coded(inputs[language_code]).value_or(check::Language::en);
     const check::Checked view{
         inputs[file_label], inputs[folder_name], checked, status, true, language};
     outputs[json] = check::json_opening(TERVOX_VERSION, language);

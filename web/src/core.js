@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cores' WebAssembly module asked to check a data file: given its
 // bytes, the name it is read by, the folder of the run, the platform and
-// the language, it answers with tervox-check's exit status and the bytes of
+// the language's code ("en", "ja", ...), it answers with tervox-check's exit status and the bytes of
 // its JSON and picture, and of the report tervox would write; asked to mend
 // it, with the bytes tervox-check --fix writes.
 
@@ -13,7 +13,7 @@ const WASI = {
     fd_write: () => 0,
 };
 
-const INPUT = { data: 0, label: 1, folder: 2 };
+const INPUT = { data: 0, label: 1, folder: 2, language: 3 };
 const OUTPUT = { json: 0, picture: 1, report: 2, fixed: 3 };
 
 const encoder = new TextEncoder();
@@ -52,12 +52,15 @@ export function instantiateNow(module) {
     return instance.exports;
 }
 
-export function check(core, { bytes, label, folder, windows, japanese }) {
+// The check in the language of the code `language` (English for none or
+// an unknown one).
+export function check(core, { bytes, label, folder, windows, language }) {
     const started = performance.now();
     put(core, INPUT.data, bytes);
     put(core, INPUT.label, encoder.encode(label));
     put(core, INPUT.folder, encoder.encode(folder));
-    const status = core.tervox_check(windows ? 1 : 0, japanese ? 1 : 0);
+    put(core, INPUT.language, encoder.encode(language ?? ""));
+    const status = core.tervox_check(windows ? 1 : 0);
     return {
         status,
         json: take(core, OUTPUT.json),

@@ -166,7 +166,7 @@ function ask(message) {
     });
 }
 function checkBytes(bytes) {
-    return ask({ bytes, label: file.name, japanese: language === "ja" });
+    return ask({ bytes, label: file.name, language });
 }
 // The bytes mended by the fix of problem `problem` of their check, or by
 // every safe fix (-1): {applied, fixed} or {failure}.
@@ -566,7 +566,7 @@ async function firstCheck({ bytes, name }) {
                 label: name,
                 folder: folderName(),
                 windows: platform() === "windows",
-                japanese: language === "ja",
+                language,
             });
         } catch {
             // the worker checks it, and says what failed

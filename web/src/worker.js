@@ -3,9 +3,9 @@
 // module, compiled by the page (boot.js), or {module: null} when the page
 // could not compile it, and the worker fetches it itself; checks asked for
 // before it wait for it. A message {id, bytes, label, folder,
-// windows, japanese} is answered with tervox-check's exit status and the
-// bytes of its JSON and picture (in Japanese or English), and of the report
-// tervox would write. A message {id, bytes, folder, windows, fix} (`fix` a
+// windows, language} (`language` a language's code, "en", "ja", ...) is
+// answered with tervox-check's exit status and the bytes of its JSON and
+// picture in that language, and of the report tervox would write. A message {id, bytes, folder, windows, fix} (`fix` a
 // problem's number in that JSON, or -1 for every safe fix) is answered with
 // the bytes mended by the cores' fixes and the number of fixes applied.
 import { check, fix, instantiate } from "./core.js";
