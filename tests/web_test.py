@@ -760,7 +760,7 @@ def switches_and_remembers(driver, web_url):
     if page_language(driver) != "en" or "Problems" not in heading_texts(driver):
         fail(f"an English browser gets no English page: {heading_texts(driver)}")
     before = checks(driver)
-    driver.find_element(By.ID, "language").send_keys("日本語")
+    Select(driver.find_element(By.ID, "language")).select_by_value("ja")
     wait_for_language(driver, "ja")
     wait_for_check(driver, before)
     if "問題" not in heading_texts(driver):
@@ -769,7 +769,7 @@ def switches_and_remembers(driver, web_url):
         fail(f"the run's line is not Japanese: {hook(driver, 'prediction').text[:120]!r}")
     driver.get(web_url)
     wait_for_language(driver, "ja")
-    driver.find_element(By.ID, "language").send_keys("English")
+    Select(driver.find_element(By.ID, "language")).select_by_value("en")
     wait_for_language(driver, "en")
     if "Problems" not in heading_texts(driver):
         fail("the switch did not turn the page back to English")
