@@ -8,12 +8,14 @@
 # an edit and a download unchanged but for the edit; a big file and an
 # image get a clear message; the page speaks the browser's language
 # (Japanese or English), switches on request and remembers the switch, and
-# its Japanese check is tervox-check's; a problem's fix, "Fix all safe"
+# its Japanese check is tervox-check's; its languages are po/'s files, and a
+# copy of en.po as eo.po alone gives a page in Esperanto; a problem's fix, "Fix all safe"
 # and a suggestion give the bytes of tervox-check --fix (--unsafe-fixes),
 # and a fix is one edit that undo takes back; the browser's console holds no
-# error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR
+# error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR [WASM_BUILD_DIR]
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +31,8 @@ from web_browser import chromium, serve  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB, NATIVE = (os.path.abspath(path) for path in sys.argv[1:3])
+# The WebAssembly build beside the native one, as `make web` makes it.
+WASM = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else NATIVE + "-wasm"
 CHECKER = os.path.join(NATIVE, "src", "tervox-check")
 TERVOX = os.path.join(NATIVE, "src", "tervox")
 failures = []
@@ -760,7 +764,7 @@ def switches_and_remembers(driver, web_url):
     if page_language(driver) != "en" or "Problems" not in heading_texts(driver):
         fail(f"an English browser gets no English page: {heading_texts(driver)}")
     before = checks(driver)
-    driver.find_element(By.ID, "language").send_keys("日本語")
+    Select(driver.find_element(By.ID, "language")).select_by_value("ja")
     wait_for_language(driver, "ja")
     wait_for_check(driver, before)
     if "問題" not in heading_texts(driver):
@@ -769,10 +773,82 @@ def switches_and_remembers(driver, web_url):
         fail(f"the run's line is not Japanese: {hook(driver, 'prediction').text[:120]!r}")
     driver.get(web_url)
     wait_for_language(driver, "ja")
-    driver.find_element(By.ID, "language").send_keys("English")
+    Select(driver.find_element(By.ID, "language")).select_by_value("en")
     wait_for_language(driver, "en")
     if "Problems" not in heading_texts(driver):
         fail("the switch did not turn the page back to English")
+
+
+def language_name(po):
+    """A translation file's name for its language, else its code."""
+    with open(po, encoding="utf-8") as f:
+        text = f.read()
+    match = re.search(r'^msgid "language\.name"\nmsgstr "(.*)"$', text, re.M)
+    return match.group(1) if match else os.path.basename(po)[:-len(".po")]
+
+
+def offered_languages(driver):
+    return [(option.get_attribute("value"), option.get_attribute("textContent"))
+            for option in driver.find_elements(By.CSS_SELECTOR, "#language option")]
+
+
+def a_language_is_a_po_file(driver, scratch):
+    """The page offers every file of po/, each in its own name; in a copy
+    of the sources with en.po copied to eo.po and nothing else changed
+    (one of its texts put into Esperanto, to tell it from English), the
+    built page offers eo, speaks it to a browser that asks for it, takes
+    its texts and, with no manual in Esperanto, links the English one."""
+    codes = sorted(os.path.basename(po)[:-len(".po")]
+                   for po in glob.glob(os.path.join(ROOT, "po", "*.po")))
+    expected = [(code, language_name(os.path.join(ROOT, "po", f"{code}.po"))) for code in codes]
+    if offered_languages(driver) != expected:
+        fail(f"the page offers {offered_languages(driver)}, po/ has {expected}")
+
+    copy = os.path.join(scratch, "eo-sources")
+    os.makedirs(copy)
+    for folder in ["po", "examples", "man"]:
+        shutil.copytree(os.path.join(ROOT, folder), os.path.join(copy, folder))
+    shutil.copytree(os.path.join(ROOT, "web"), os.path.join(copy, "web"),
+                    ignore=shutil.ignore_patterns("node_modules"))
+    os.symlink(os.path.join(ROOT, "web", "node_modules"), os.path.join(copy, "web", "node_modules"))
+    eo = os.path.join(copy, "po", "eo.po")
+    shutil.copyfile(os.path.join(copy, "po", "en.po"), eo)
+    with open(eo, encoding="utf-8") as f:
+        text = f.read()
+    heading = 'msgid "page.problems"\nmsgstr "Problems"\n'
+    if heading not in text:
+        fail("en.po has no page.problems of Problems")
+        return
+    with open(eo, "w", encoding="utf-8") as f:
+        f.write(text.replace(heading, 'msgid "page.problems"\nmsgstr "Problemoj"\n'))
+    built = os.path.join(scratch, "eo-web")
+    subprocess.run(["node", os.path.join("web", "build.mjs"), built, WASM],
+                   cwd=copy, check=True, capture_output=True)
+
+    server = serve(built)
+    browser = chromium(language="eo")
+    try:
+        browser.get(f"http://127.0.0.1:{server.server_address[1]}/index.html?example=box-hull")
+        wait_for_language(browser, "eo")
+        offered = offered_languages(browser)
+        if ("eo", language_name(eo)) not in offered:
+            fail(f"the page built with eo.po does not offer eo: {offered}")
+        if browser.find_element(By.ID, "language").get_attribute("value") != "eo":
+            fail("the page in Esperanto does not show eo as its language")
+        if "Problemoj" not in heading_texts(browser):
+            fail(f"the page in Esperanto takes no text of eo.po: {heading_texts(browser)}")
+        wait_for_check(browser, 0)
+        if not hook(browser, "report-download").is_enabled():
+            fail("the page in Esperanto gives no report of box-hull")
+        manual = browser.find_element(By.CSS_SELECTOR, '[data-manual="tervox"]')
+        if manual.get_attribute("href") != f"http://127.0.0.1:{server.server_address[1]}/man/tervox.html":
+            fail(f"the page in Esperanto links the manual {manual.get_attribute('href')}")
+        for message in console_errors(browser):
+            fail(f"the browser's console (Esperanto): {message}")
+    finally:
+        browser.quit()
+        server.shutdown()
+        server.server_close()
 
 
 def main():
@@ -810,6 +886,8 @@ def main():
         switches_and_remembers(driver, web_url)
         follows_the_browsers_language(web_url, scratch, downloads)
         print("the page follows the browser's language, switches, remembers, and checks in Japanese")
+        a_language_is_a_po_file(driver, scratch)
+        print("the page offers po/'s languages; a copy of en.po as eo.po gives a page in Esperanto")
         works_offline_and_says_why_not_from_a_file(WEB)
         print("a first visit by an example's address checks it; the page works with its server "
               "stopped; from a file it says how to serve it")

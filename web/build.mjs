@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Builds the page into OUT: the script and the worker bundled by esbuild
 // (CodeMirror with them, its licences beside them), the cores' module, the
-// HTML and style, the manuals in English and Japanese as HTML (mandoc) and
-// the examples; a service worker that keeps all of them for use offline
+// HTML and style with its languages (one a translation file of po/), the
+// manuals in every language they are written in as HTML (mandoc) and the
+// examples; a service worker that keeps all of them for use offline
 // and the web app manifest. Nothing is fetched from anywhere at run time.
 // Usage: node web/build.mjs OUT WASM_BUILD_DIR
 import * as esbuild from "esbuild";
@@ -17,8 +18,10 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "..");
 const [out, wasmBuild] = process.argv.slice(2).map((path) => resolve(path));
 
-// The page's texts in both languages from the translation files: its own
-// (keys page.*) and the checker's that it shows too.
+// The page's languages are the translation files, po/LANGUAGE.po; of each,
+// the page's own texts (keys page.*), the checker's that it shows too, and
+// the language's own name for the language list (its code where the file
+// gives none).
 const SHARED = [
     "text.heading_line",
     "text.heading_value",
@@ -31,12 +34,12 @@ const SHARED = [
     "result.bm",
     "result.gm",
 ];
-function readPo(language) {
+function readPo(file) {
     const texts = {};
     let key = null;
     let field = null;
     const unquote = (quoted) => JSON.parse(quoted);
-    for (const line of readFileSync(join(root, "po", `${language}.po`), "utf8").split("\n")) {
+    for (const line of readFileSync(join(root, "po", file), "utf8").split("\n")) {
         let match;
         if ((match = /^msgid (".*")$/.exec(line))) {
             key = unquote(match[1]);
@@ -58,15 +61,32 @@ function readPo(language) {
             wanted[name] = text;
         }
     }
-    return wanted;
+    return { texts: wanted, name: texts["language.name"] || null };
 }
-const texts = { en: readPo("en"), ja: readPo("ja") };
+const texts = {};
+const languageNames = {};
+for (const file of readdirSync(join(root, "po")).filter((name) => name.endsWith(".po")).sort()) {
+    const code = file.slice(0, -".po".length);
+    const read = readPo(file);
+    texts[code] = read.texts;
+    languageNames[code] = read.name ?? code;
+}
+if (!texts.en) {
+    throw new Error("po/ has no en.po, the page's texts where a language lacks one");
+}
+// The manuals' languages: English in man/, each other in a folder of man/.
+const manualLanguages = readdirSync(join(root, "man"), { withFileTypes: true })
+    .filter((entry) => entry.isDirectory())
+    .map((entry) => entry.name)
+    .sort();
 const textsModule = {
     name: "texts",
     setup(build) {
         build.onResolve({ filter: /^tervox:texts$/ }, () => ({ path: "texts", namespace: "texts" }));
         build.onLoad({ filter: /.*/, namespace: "texts" }, () => ({
-            contents: `export default ${JSON.stringify(texts)};`,
+            contents:
+                `export default ${JSON.stringify(texts)};\n` +
+                `export const manualLanguages = ${JSON.stringify(manualLanguages)};`,
             loader: "js",
         }));
     },
@@ -82,17 +102,20 @@ const servedTexts = {
             namespace: "texts",
         }));
         build.onLoad({ filter: /.*/, namespace: "texts" }, () => ({
-            contents: `export default ${JSON.stringify({
-                en: texts.en["page.served_only"],
-                ja: texts.ja["page.served_only"],
-            })};`,
+            contents: `export default ${JSON.stringify(
+                Object.fromEntries(
+                    Object.entries(texts).map(([code, own]) => [code, own["page.served_only"]]),
+                ),
+            )};`,
             loader: "js",
         }));
     },
 };
 
 rmSync(out, { recursive: true, force: true });
-mkdirSync(join(out, "man", "ja"), { recursive: true });
+for (const folder of ["", ...manualLanguages]) {
+    mkdirSync(join(out, "man", folder), { recursive: true });
+}
 // The page's script in parts: main.js, what the first check's views need,
 // and the editor (editor-HASH.js, with CodeMirror's view), which main.js
 // loads after the first check is shown; code both use in a chunk of its own.
@@ -181,6 +204,21 @@ const mainScript = '<script type="module" src="main.js"></script>';
 if (!page.includes(mainScript)) {
     throw new Error("index.html loads no main.js");
 }
+// The language list: an option a translation file, each language in its
+// own name, in the order tervox-check --help names them (by code, English,
+// the fallback, last).
+const languageList = "<!-- the languages of po/, put in by build.mjs -->";
+if (!page.includes(languageList)) {
+    throw new Error("index.html has no place for its language list");
+}
+const escaped = (text) =>
+    text.replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
+const languageOptions = [...Object.keys(texts).filter((code) => code !== "en"), "en"]
+    .map((code) => {
+        const [value, name] = [escaped(code), escaped(languageNames[code])];
+        return `<option value="${value}" lang="${value}">${name}</option>`;
+    })
+    .join("");
 const bootScript = '<script defer src="boot.js"></script>';
 const scriptPolicy = "script-src 'self'";
 if (!page.includes(bootScript) || !page.includes(scriptPolicy)) {
@@ -193,10 +231,11 @@ writeFileSync(
         .replace(bootScript, "")
         .replace("</title>", () => `</title>\n<script>${boot}</script>`)
         .replace(link, () => `<style>\n${style}</style>`)
-        .replace(mainScript, () => `${preloads}${mainScript}`),
+        .replace(mainScript, () => `${preloads}${mainScript}`)
+        .replace(languageList, () => languageOptions),
 );
 cpSync(join(wasmBuild, "src/tervox.wasm"), join(out, "tervox.wasm"));
-for (const folder of ["", "ja"]) {
+for (const folder of ["", ...manualLanguages]) {
     for (const page of ["tervox", "tervox-check"]) {
         const source = join(wasmBuild, "man", folder, `${page}.1`);
         // Each problem's entry gets its id as an anchor: the page links

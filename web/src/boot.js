@@ -12,28 +12,11 @@
 // its folder.
 import texts from "tervox:served-texts";
 import { describe, splitLines } from "./encoding.js";
-
-function language() {
-    try {
-        const stored = localStorage.getItem("tervox.language");
-        if (stored in texts) {
-            return stored;
-        }
-    } catch {
-        // no storage for files on disk: the browser's languages decide
-    }
-    for (const tag of navigator.languages ?? [navigator.language]) {
-        const primary = String(tag).toLowerCase().split("-")[0];
-        if (primary in texts) {
-            return primary;
-        }
-    }
-    return "en";
-}
+import { DRAFT_KEY, startingLanguage } from "./storage.js";
 
 if (location.protocol === "file:") {
     document.addEventListener("DOMContentLoaded", () => {
-        const chosen = language();
+        const chosen = startingLanguage(Object.keys(texts));
         // The folder of index.html; a Windows drive's path loses its
         // leading slash.
         let folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, "")) || "/";
@@ -91,7 +74,7 @@ function onceShown(element, then) {
 // or null when nothing was drawn.
 function showEarly(bytes) {
     try {
-        if (localStorage.getItem("tervox.draft")) {
+        if (localStorage.getItem(DRAFT_KEY)) {
             return null;
         }
     } catch {
