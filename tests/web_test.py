@@ -798,8 +798,10 @@ def a_language_is_a_po_file(driver, scratch):
     (one of its texts put into Esperanto, to tell it from English), the
     built page offers eo, speaks it to a browser that asks for it, takes
     its texts and, with no manual in Esperanto, links the English one."""
+    # In the order tervox-check --help names them: by code, English last.
     codes = sorted(os.path.basename(po)[:-len(".po")]
                    for po in glob.glob(os.path.join(ROOT, "po", "*.po")))
+    codes = [code for code in codes if code != "en"] + ["en"]
     expected = [(code, language_name(os.path.join(ROOT, "po", f"{code}.po"))) for code in codes]
     if offered_languages(driver) != expected:
         fail(f"the page offers {offered_languages(driver)}, po/ has {expected}")
