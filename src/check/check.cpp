@@ -76,9 +76,10 @@ public:
         }
         const std::size_t in_caption = find_directive_word(value_.caption);
         if (in_caption != std::string_view::npos) {
-            findings_.add(FindingId::unknown_directive, value_.line - 1, in_caption + 1,
-                          {Text::directive_in_caption, {arg("line", std::to_string(value_.line))}},
-                          Text::directive_in_caption_hint);
+            findings_.add(
+                FindingId::unknown_directive, value_.line - 1, in_caption + 1,
+                Text::directive_in_caption,
+                {Text::directive_in_caption_hint, {arg("line", std::to_string(value_.line))}});
         }
     }
 

@@ -74,6 +74,47 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
     return lines;
 }
 
+// A file's name in a diff's header as git writes it, so that both patch -p1
+// and git apply take it whole: after `side` ("a/" or "b/"), an absolute name
+// without its leading separators (a/ is then the root). A name with a
+// control character, a double quote, a backslash or a byte from 0x7F on
+// stands in double quotes with C escapes (octal for the bytes that have no
+// letter); and a name with a blank is followed by a tab, which ends it for
+// patch.
+std::string header_name(std::string_view name, std::string_view side) {
+    name.remove_prefix(std::min(name.find_first_not_of('/'), name.size()));
+    const bool quote = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\';
+    });
+    std::string out(side);
+    if (!quote) {
+        out += name;
+    } else {
+        constexpr std::string_view LETTERS = "abtnvfr"; // for the bytes 7 to 13
+        out.insert(out.begin(), '"');
+        for (const char c : name) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (byte >= 7 && byte <= 13) {
+                out += '\\';
+                out += LETTERS[byte - 7];
+            } else if (byte < 0x20 || byte >= 0x7F) {
+                out += '\\';
+                out += static_cast<char>('0' + (byte >> 6));
+                out += static_cast<char>('0' + ((byte >> 3) & 7));
+                out += static_cast<char>('0' + (byte & 7));
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    return name.find(' ') == std::string_view::npos ? out : out + '\t';
+}
+
 void diff_line(std::string& out, char mark, std::string_view line) {
     out += mark;
     out += line;
@@ -234,7 +275,7 @@ std::string unified_diff(std::string_view before, std::string_view after, std::s
         const std::size_t old_lines = std::min(end, a.size()) - std::min(start, a.size());
         const std::size_t new_lines = std::min(end, b.size()) - std::min(start, b.size());
         if (out.empty()) {
-            out = "--- " + std::string(name) + "\n+++ " + std::string(name) + "\n";
+            out = "--- " + header_name(name, "a/") + "\n+++ " + header_name(name, "b/") + "\n";
         }
         out += "@@ -" + std::to_string(old_lines == 0 ? start : start + 1) + "," +
                std::to_string(old_lines) + " +" +

@@ -52,8 +52,9 @@ FixedFile fix_file(std::string_view bytes, const Folder& folder, const CheckSett
                    bool unsafe);
 
 // The changes from `before` to `after` as a unified diff of `name` that
-// patch applies, byte for byte: line ends as they are, and a last line
-// without its line end marked so.
+// patch -p1 and git apply apply, byte for byte: line ends as they are, and
+// a last line without its line end marked so. The headers name the file as
+// git does: a/NAME and b/NAME, quoted where the name needs it.
 std::string unified_diff(std::string_view before, std::string_view after, std::string_view name);
 
 } // namespace check
