@@ -28,7 +28,8 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 const fs::path SOURCE(TERVOX_SOURCE);
-constexpr Language LANGUAGES[] = {Language::en, Language::ja};
+// Every language of the translation files.
+const std::vector<Language> LANGUAGES = check::languages();
 
 // One file to check, in the folder a run would meet.
 struct Input {
