@@ -731,6 +731,29 @@ TEST(CheckProgram, WritesTheWaterlinesParticularsInJson) {
     EXPECT_TRUE(unread["working"].is_null());
 }
 
+// --working on the box hull as a person checks it by hand, in both
+// languages: the Simpson table, each formula with its numbers, and the
+// closed forms (LCF at station 11, I_L = B L^3 / 12, BML = L^2 / (12 T)).
+TEST(CheckProgram, ShowsTheWorkingOfTheBoxHull) {
+    TempDir dir;
+    for (const std::string language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        RunOptions options;
+        options.program = TERVOX_CHECK_PROGRAM;
+        options.arguments = {"--data-only", "--working", "--lang=" + language, "-"};
+        options.environment = {{"LANG", "ja_XX.UTF-8"}};
+        options.standard_input_path = std::string(TERVOX_EXAMPLES) + "/box-hull/tervox.dat";
+        const ProgramResult result = run_program(dir.path(), options);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.standard_output,
+                  read_file(std::string(TERVOX_SOURCE) + "/tests/working/box-hull." + language +
+                            ".expected"));
+        options.arguments = {"--help", "--lang=" + language};
+        EXPECT_NE(run_program(dir.path(), options).standard_output.find("\n  --working  "),
+                  std::string::npos);
+    }
+}
+
 // The picture is well-formed XML; its waterline holds the 23 half-breadths
 // at their stations, in the file's own units: station k at (k - 1) h.
 TEST(CheckProgram, DrawsTheWaterplaneToScale) {
