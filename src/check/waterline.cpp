@@ -70,6 +70,17 @@ Arg value_arg(const std::optional<double>& value, std::string_view unit) {
     return arg("value", with_unit(worked(*value), unit));
 }
 
+// A particular with the unit it is shown in, or the words that say it
+// cannot be formed.
+Arg particular_arg(const WaterlineParticulars& particulars,
+                   std::optional<double> WaterlineParticulars::*figure) {
+    std::size_t k = 0;
+    while (hydro::PARTICULARS_MEMBERS[k].figure != figure) {
+        ++k;
+    }
+    return value_arg(particulars.*figure, SHOWN[k].unit);
+}
+
 void append_right(std::string& out, std::string_view text, std::size_t width) {
     const std::size_t columns = display_width(text);
     out.append(columns < width ? width - columns : 1, ' ');
@@ -135,38 +146,49 @@ void append_formulas(std::string& out, const hydro::WaterlineFigures& f, Languag
         {Text::text_working_area,
          {arg("h", h), arg("sum", worked(sums.m_y)), arg("value", with_unit(a, "m^2"))}},
         {Text::text_working_tpc,
-         {arg("density", stored(in.density)), arg("a", a), value_arg(p.tpc, SHOWN[0].unit)}},
+         {arg("density", stored(in.density)), arg("a", a),
+          particular_arg(p, &WaterlineParticulars::tpc)}},
         {Text::text_working_fwa_mm,
          {arg("displacement", delta), arg("tpc", worked(p.tpc)),
-          value_arg(p.fwa_mm, SHOWN[1].unit)}},
-        {Text::text_working_cw, {arg("a", a), arg("l", l), arg("b", b), value_arg(p.cw, "")}},
+          particular_arg(p, &WaterlineParticulars::fwa_mm)}},
+        {Text::text_working_cw,
+         {arg("a", a), arg("l", l), arg("b", b), particular_arg(p, &WaterlineParticulars::cw)}},
         {Text::text_working_cb,
-         {arg("v", v), arg("l", l), arg("b", b), arg("t", t), value_arg(p.cb, "")}},
-        {Text::text_working_cvp, {arg("v", v), arg("a", a), arg("t", t), value_arg(p.cvp, "")}},
+         {arg("v", v), arg("l", l), arg("b", b), arg("t", t),
+          particular_arg(p, &WaterlineParticulars::cb)}},
+        {Text::text_working_cvp,
+         {arg("v", v), arg("a", a), arg("t", t), particular_arg(p, &WaterlineParticulars::cvp)}},
         {Text::text_working_lcf_from_midship,
          {arg("h", h), arg("moment", worked(sums.m_y_lever)), arg("sum", worked(sums.m_y)),
-          value_arg(p.lcf_from_midship, "m")}},
+          particular_arg(p, &WaterlineParticulars::lcf_from_midship)}},
         {Text::text_working_lcf_from_station_1,
-         {arg("h", h), arg("lcf", lcf), value_arg(p.lcf_from_station_1, "m")}},
+         {arg("h", h), arg("lcf", lcf),
+          particular_arg(p, &WaterlineParticulars::lcf_from_station_1)}},
         {Text::text_working_i_t,
-         {arg("h", h), arg("sum", worked(sums.m_y3)), value_arg(p.i_t, "m^4")}},
+         {arg("h", h), arg("sum", worked(sums.m_y3)),
+          particular_arg(p, &WaterlineParticulars::i_t)}},
         {Text::text_working_i_l_midship,
-         {arg("h", h), arg("sum", worked(sums.m_y_lever2)), value_arg(p.i_l_midship, "m^4")}},
+         {arg("h", h), arg("sum", worked(sums.m_y_lever2)),
+          particular_arg(p, &WaterlineParticulars::i_l_midship)}},
         {Text::text_working_i_f,
          {arg("i_l", worked(p.i_l_midship)), arg("a", a), arg("lcf", lcf),
-          value_arg(p.i_f, "m^4")}},
-        {Text::text_working_km, {arg("kb", kb), arg("bm", stored(in.bm)), value_arg(p.km, "m")}},
-        {Text::text_working_bml, {arg("i_f", worked(p.i_f)), arg("v", v), value_arg(p.bml, "m")}},
-        {Text::text_working_kml, {arg("kb", kb), arg("bml", worked(p.bml)), value_arg(p.kml, "m")}},
+          particular_arg(p, &WaterlineParticulars::i_f)}},
+        {Text::text_working_km,
+         {arg("kb", kb), arg("bm", stored(in.bm)), particular_arg(p, &WaterlineParticulars::km)}},
+        {Text::text_working_bml,
+         {arg("i_f", worked(p.i_f)), arg("v", v), particular_arg(p, &WaterlineParticulars::bml)}},
+        {Text::text_working_kml,
+         {arg("kb", kb), arg("bml", worked(p.bml)), particular_arg(p, &WaterlineParticulars::kml)}},
         {Text::text_working_gml,
-         {arg("kml", worked(p.kml)), arg("kg", stored(in.kg)), value_arg(p.gml, "m")}},
+         {arg("kml", worked(p.kml)), arg("kg", stored(in.kg)),
+          particular_arg(p, &WaterlineParticulars::gml)}},
         {Text::text_working_mct_1cm,
          {arg("displacement", delta), arg("gml", worked(p.gml)), arg("l", l),
-          value_arg(p.mct_1cm, SHOWN[14].unit)}},
+          particular_arg(p, &WaterlineParticulars::mct_1cm)}},
         {Text::text_working_righting_moment_1deg,
          {arg("displacement", delta), arg("gm", stored(in.gm)),
           arg("sin", figure(hydro::SIN_ONE_DEGREE, DIGITS)),
-          value_arg(p.righting_moment_1deg, SHOWN[15].unit)}},
+          particular_arg(p, &WaterlineParticulars::righting_moment_1deg)}},
     };
     render_into(out, Text::text_working_formulas, language);
     out += '\n';
