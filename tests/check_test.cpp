@@ -688,6 +688,74 @@ TEST(CheckProgram, WritesOneJsonDocument) {
     EXPECT_EQ(file["problems"][0]["severity"], "error");
 }
 
+// Each file's particulars by name, from the Simpson table beside them; a
+// figure that cannot be formed is null, and where a value does not read
+// every figure is, and there is no table.
+TEST(CheckProgram, WritesTheWaterlinesParticularsInJson) {
+    const auto file_of = [](const std::string& data) {
+        const HullFolder folder(data);
+        return nlohmann::ordered_json::parse(
+            run_checker(folder.dir.path(), {"--json", "tervox.dat"}).standard_output)["files"][0];
+    };
+    const nlohmann::ordered_json box = file_of(data_file(box_records()));
+    std::vector<std::string> names;
+    for (const auto& [name, value] : box["particulars"].items()) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"tpc", "fwa_mm", "cw", "cb", "cvp", "lcf_from_midship",
+                                        "lcf_from_station_1", "i_t", "i_l_midship", "i_f", "km",
+                                        "bml", "kml", "gml", "mct_1cm", "righting_moment_1deg"}));
+    // L 100, B 10, T 4: LCF at station 11, BML = L^2 / (12 T).
+    EXPECT_EQ(box["particulars"]["lcf_from_midship"], 0.0);
+    EXPECT_EQ(box["particulars"]["lcf_from_station_1"], 50.0);
+    EXPECT_EQ(box["particulars"]["cw"], 1.0);
+    EXPECT_NEAR(box["particulars"]["bml"].get<double>(), 100.0 * 100.0 / (12.0 * 4.0), 1e-5);
+    const nlohmann::ordered_json& rows = box["working"]["rows"];
+    ASSERT_EQ(rows.size(), 23u);
+    EXPECT_EQ(rows[1]["station"], "1 1/2");
+    EXPECT_EQ(rows[1]["lever"], -9.5);
+    EXPECT_EQ(rows[1]["m_y_lever"], -95.0);
+    EXPECT_EQ(rows[22]["station"], "21");
+    EXPECT_EQ(box["working"]["sums"]["m_y"], 300.0);
+    EXPECT_EQ(box["working"]["sums"]["m_y3"], 7500.0);
+
+    const nlohmann::ordered_json afloat_on_nothing = file_of(with_record(2, "         0.0"));
+    EXPECT_TRUE(afloat_on_nothing["particulars"]["cb"].is_null());
+    EXPECT_EQ(afloat_on_nothing["particulars"]["tpc"], box["particulars"]["tpc"]);
+
+    const nlohmann::ordered_json unread = file_of(with_record(62, "        1.5x"));
+    EXPECT_TRUE(unread["results"].is_null());
+    EXPECT_EQ(unread["particulars"].size(), names.size());
+    for (const auto& [name, value] : unread["particulars"].items()) {
+        EXPECT_TRUE(value.is_null()) << name;
+    }
+    EXPECT_TRUE(unread["working"].is_null());
+}
+
+// --working on the box hull as a person checks it by hand, in both
+// languages: the Simpson table, each formula with its numbers, and the
+// closed forms (LCF at station 11, I_L = B L^3 / 12, BML = L^2 / (12 T)).
+TEST(CheckProgram, ShowsTheWorkingOfTheBoxHull) {
+    TempDir dir;
+    for (const std::string language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        RunOptions options;
+        options.program = TERVOX_CHECK_PROGRAM;
+        options.arguments = {"--data-only", "--working", "--lang=" + language, "-"};
+        options.environment = {{"LANG", "ja_XX.UTF-8"}};
+        options.standard_input_path = std::string(TERVOX_EXAMPLES) + "/box-hull/tervox.dat";
+        const ProgramResult result = run_program(dir.path(), options);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.standard_output,
+                  read_file(std::string(TERVOX_SOURCE) + "/tests/working/box-hull." + language +
+                            ".expected"));
+        options.arguments = {"--help", "--lang=" + language};
+        EXPECT_NE(run_program(dir.path(), options).standard_output.find("\n  --working  "),
+                  std::string::npos);
+    }
+}
+
 // The picture is well-formed XML; its waterline holds the 23 half-breadths
 // at their stations, in the file's own units: station k at (k - 1) h.
 TEST(CheckProgram, DrawsTheWaterplaneToScale) {

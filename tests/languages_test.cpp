@@ -395,12 +395,12 @@ std::wstring wide(std::string_view text) {
 }
 
 // Everything the checker says in Japanese over the collections (every
-// example and hull, in one run and each alone with its picture, --help, the
-// option and file errors), read as a naval architect reads it: one term per
-// quantity, as the report spells it; a station's number never in brackets
-// after a quantity, where it reads as the value; the beam always 水線幅;
-// questions in the である style; no chain of colons; a blank between
-// Japanese and a word or figure in ASCII.
+// example and hull, in one run, again with --working, and each alone with
+// its picture, --help, the option and file errors), read as a naval
+// architect reads it: one term per quantity, as the report spells it; a
+// station's number never in brackets after a quantity, where it reads as
+// the value; the beam always 水線幅; questions in the である style; no
+// chain of colons; a blank between Japanese and a word or figure in ASCII.
 TEST(LanguagesProgram, JapaneseKeepsOneTermPerQuantity) {
     const Folder folder;
     std::vector<std::string> files;
@@ -416,6 +416,8 @@ TEST(LanguagesProgram, JapaneseKeepsOneTermPerQuantity) {
     ASSERT_GT(files.size(), 35U);
     const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
     std::vector<std::vector<std::string>> runs{files};
+    runs.push_back(files);
+    runs.back().insert(runs.back().begin(), "--working");
     for (const std::string& file : files) {
         runs.push_back({"--brief", "--svg", folder.dir.file("picture.svg"), file});
     }

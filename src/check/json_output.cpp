@@ -4,6 +4,7 @@
 #include "check/output.hpp"
 #include "check/prediction.hpp"
 #include "check/value_text.hpp"
+#include "check/waterline.hpp"
 #include "hydro/report_layouts.hpp"
 
 #include <algorithm>
@@ -326,6 +327,54 @@ void hull_json(JsonWriter& json, const FileCheck& check) {
     json.close('}');
 }
 
+// Every particular by name, null where it cannot be formed.
+void particulars_json(JsonWriter& json, const std::optional<hydro::WaterlineFigures>& figures) {
+    json.open('{');
+    for (const hydro::ParticularsMember& member : hydro::PARTICULARS_MEMBERS) {
+        json.key(member.name);
+        const std::optional<double> value =
+            figures ? figures->particulars.*member.figure : std::nullopt;
+        if (value) {
+            json.number(*value);
+        } else {
+            json.null();
+        }
+    }
+    json.close('}');
+}
+
+// The Simpson table the particulars come from, a row a station in file order.
+void working_json(JsonWriter& json, const std::optional<hydro::WaterlineFigures>& figures) {
+    if (!figures) {
+        json.null();
+        return;
+    }
+    json.open('{');
+    json.key("rows").open('[');
+    for (const hydro::WorkingRow& row : figures->working.rows) {
+        json.open('{');
+        json.key("station").text(row.station);
+        json.key("lever").number(row.lever);
+        json.key("half_breadth").number(row.half_breadth);
+        json.key("multiplier").number(row.multiplier);
+        json.key("m_y").number(row.m_y);
+        json.key("m_y_lever").number(row.m_y_lever);
+        json.key("m_y_lever2").number(row.m_y_lever2);
+        json.key("y3").number(row.y3);
+        json.key("m_y3").number(row.m_y3);
+        json.close('}');
+    }
+    json.close(']');
+    const hydro::WorkingSums& sums = figures->working.sums;
+    json.key("sums").open('{');
+    json.key("m_y").number(sums.m_y);
+    json.key("m_y_lever").number(sums.m_y_lever);
+    json.key("m_y_lever2").number(sums.m_y_lever2);
+    json.key("m_y3").number(sums.m_y3);
+    json.close('}');
+    json.close('}');
+}
+
 void prediction_json(JsonWriter& json, const RunPrediction& prediction, Language language) {
     json.open('{');
     json.key("complete").boolean(!prediction.stop.has_value());
@@ -436,6 +485,11 @@ void append_json_file(std::string& out, const Checked& checked, bool first) {
     results_json(json, check);
     json.key("hull");
     hull_json(json, check);
+    const std::optional<hydro::WaterlineFigures> figures = waterline_of(check);
+    json.key("particulars");
+    particulars_json(json, figures);
+    json.key("working");
+    working_json(json, figures);
     json.key("prediction");
     prediction_json(json, check.prediction, checked.language);
     json.key("problems").open('[');

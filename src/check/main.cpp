@@ -155,7 +155,7 @@ int check_one(const check::Options& options, const std::string& name, bool first
         if (!first) {
             out += '\n';
         }
-        check::append_text(out, view, options.brief);
+        check::append_text(out, view, options.brief, options.working);
     }
     say(TextStream::output, out);
     if (options.svg) {

@@ -210,6 +210,8 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             options.as_data_file = true;
         } else if (argument == "--brief" || argument == "-q") {
             options.brief = true;
+        } else if (argument == "--working") {
+            options.working = true;
         } else if (argument == "--fix") {
             options.fix = true;
         } else if (argument == "--unsafe-fixes") {

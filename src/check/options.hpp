@@ -16,6 +16,7 @@ namespace check {
 struct Options {
     bool json = false;
     bool brief = false;
+    bool working = false;      // the particulars' Simpson table and formulas in the text
     bool data_only = false;    // the folder's files assumed to open and the report writable
     bool as_data_file = false; // each file's folder probed, whatever the file's name
     bool fix = false;          // mend each file in place

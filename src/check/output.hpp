@@ -23,11 +23,13 @@ struct Checked {
 };
 
 // The table of the 50 values, the results as the report shows them, the
-// prediction of the run and every problem as LABEL:LINE:COLUMN: level:
-// message [id], each followed by a note with its hint. Findings of one id
-// on three or more values in a row become one line that lists their lines.
-// Brief: the run's line and the problems only.
-void append_text(std::string& out, const Checked& checked, bool brief);
+// waterline's particulars, the prediction of the run and every problem as
+// LABEL:LINE:COLUMN: level: message [id], each followed by a note with its
+// hint. Findings of one id on three or more values in a row become one
+// line that lists their lines.
+// Brief: the run's line and the problems only. Working (not brief): each
+// file's Simpson table and formulas under its particulars.
+void append_text(std::string& out, const Checked& checked, bool brief, bool working = false);
 
 // The checker's exit statuses.
 inline constexpr int CLEAN = 0;    // nothing found (notes at most)

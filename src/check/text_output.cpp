@@ -2,6 +2,7 @@
 #include "check/output.hpp"
 #include "check/prediction.hpp"
 #include "check/value_text.hpp"
+#include "check/waterline.hpp"
 #include "hydro/report_layouts.hpp"
 
 #include <string_view>
@@ -15,47 +16,6 @@ constexpr std::size_t LINE_NUMBER_WIDTH = 6;
 constexpr std::size_t RESULT_NAME_WIDTH = 16;
 // Findings of one id on this many values in a row are shown as one.
 constexpr std::size_t GROUPED = 3;
-
-// The columns a UTF-8 text takes on a terminal: two for the wide
-// characters of East Asian scripts (kana, kanji, full-width forms), one for
-// any other character.
-std::size_t display_width(std::string_view text) {
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        std::uint32_t code = lead;
-        if (lead >= 0xF0) {
-            length = 4;
-            code = lead & 0x07U;
-        } else if (lead >= 0xE0) {
-            length = 3;
-            code = lead & 0x0FU;
-        } else if (lead >= 0xC0) {
-            length = 2;
-            code = lead & 0x1FU;
-        }
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            code = (code << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
-        }
-        const bool wide =
-            (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-            (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-            (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-            (code >= 0xFFE0 && code <= 0xFFE6);
-        width += wide ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
-
-void append_padded(std::string& out, std::string_view text, std::size_t width) {
-    out += text;
-    const std::size_t columns = display_width(text);
-    if (columns < width) {
-        out.append(width - columns, ' ');
-    }
-}
 
 std::string position(const std::string& label, const Problem& problem) {
     if (problem.line == 0) {
@@ -183,7 +143,7 @@ void append_prediction(std::string& out, const Checked& checked, bool brief) {
 
 } // namespace
 
-void append_text(std::string& out, const Checked& checked, bool brief) {
+void append_text(std::string& out, const Checked& checked, bool brief, bool working) {
     const FileCheck& check = checked.check;
     if (!brief) {
         out += checked.label + ": ";
@@ -195,6 +155,10 @@ void append_text(std::string& out, const Checked& checked, bool brief) {
         out += '\n';
         append_values(out, check, checked.language);
         append_results(out, check, checked.language);
+        append_particulars(out, check, checked.language);
+        if (working) {
+            append_working(out, check, checked.language);
+        }
     }
     append_prediction(out, checked, brief);
     append_problems(out, checked);

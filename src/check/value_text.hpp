@@ -74,6 +74,14 @@ std::optional<FullWidthChar> full_width_at(std::string_view bytes);
 Message line_list(const std::vector<std::size_t>& lines,
                   const std::vector<std::size_t>& value_lines);
 
+// The columns a UTF-8 text takes on a terminal: two for the wide
+// characters of East Asian scripts (kana, kanji, full-width forms), one for
+// any other character.
+std::size_t display_width(std::string_view text);
+
+// The text, then blanks to `width` columns.
+void append_padded(std::string& out, std::string_view text, std::size_t width);
+
 // The text without its leading and trailing blanks.
 std::string_view trimmed(std::string_view text);
 
