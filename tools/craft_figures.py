@@ -44,6 +44,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hull_population as hp  # noqa: E402
+import generated_file  # noqa: E402
 
 FIGURES = ("log L", "log L/B", "log B/T", "log Cw", "log V/(A T)", "log KG/T", "GM/B",
            "wider end", "narrower end")
@@ -168,15 +169,6 @@ def header(table, hulls, seed):
                         " // " + name.split("/")[1] if "/" in name else ""))
     lines += ["}};", "// clang-format on", "", "} // namespace check::plausibility", ""]
     return "\n".join(lines)
-
-
-def write(text, path):
-    """The text to the path, or to standard output for "-"."""
-    if path == "-":
-        sys.stdout.write(text)
-    else:
-        with open(path, "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
 
 
 # --- The weighing, for choosing its constants ------------------------------------
@@ -334,7 +326,7 @@ def main():
         return
     table = rows(range(args.hulls // 2), args.seed)  # the tuning half only
     if args.header:
-        write(header(table, args.hulls, args.seed), args.header)
+        generated_file.write(header(table, args.hulls, args.seed), args.header)
         return
     print("tuning half (hulls 0-%d, seed %d): hulls, then each figure's range"
           % (args.hulls // 2 - 1, args.seed))

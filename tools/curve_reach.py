@@ -42,6 +42,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hull_population  # noqa: E402
+import generated_file  # noqa: E402
 
 X = hull_population.POSITIONS
 N = hull_population.STATIONS
@@ -258,15 +259,6 @@ def header(seed, hulls):
     return "\n".join(lines)
 
 
-def write(text, path):
-    """The text to the path, or to standard output for "-"."""
-    if path == "-":
-        sys.stdout.write(text)
-    else:
-        with open(path, "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-
-
 def folds(seed, hulls):
     families = len(hull_population.FAMILIES)
     drawn = {}
@@ -297,7 +289,7 @@ def main():
     if args.families and not args.folds:
         parser.error("--families goes with --folds")
     if args.header:
-        write(header(args.seed, args.hulls), args.header)
+        generated_file.write(header(args.seed, args.hulls), args.header)
     elif args.folds:
         (family_folds if args.families else folds)(args.seed, args.hulls)
     else:

@@ -59,6 +59,15 @@ Text where_along(std::size_t k) {
                                                         : Text::where_between;
 }
 
+// Station k's neighbours in words ("its neighbours' 6.6 and 6.4", or at an
+// end "the next stations' 6.6 and 6.4"): `at_end` or `between` with the two
+// values as they stand.
+Message around_station(const Waterline& original, std::size_t k, Text at_end, Text between) {
+    const Neighbours n = neighbours(k);
+    return {n.end ? at_end : between,
+            {arg("left", figure(original[n.left], 4)), arg("right", figure(original[n.right], 4))}};
+}
+
 // Of stations k and k + 1 swapped, the one a finding names: the one that
 // dips below both its neighbours (the first where neither or both do).
 std::size_t swap_named_at(const Waterline& original, std::size_t k) {
@@ -108,11 +117,8 @@ double slip_finding(const FileCheck& check, const Waterline& original, std::size
                     Findings& findings, const Message& others) {
     const SlipWords& slip = words_of(undo);
     const ValueRead& value = half_breadth(check, k);
-    const Neighbours n = neighbours(k);
     const std::string station = label(k);
-    const Message around(
-        n.end ? Text::around_next : Text::around_neighbours,
-        {arg("left", figure(original[n.left], 4)), arg("right", figure(original[n.right], 4))});
+    const Message around = around_station(original, k, Text::around_next, Text::around_neighbours);
     const double y = original[k];
     const std::string fit = moved_point(static_cast<float>(y), slip.places, slip.halve);
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
@@ -129,13 +135,11 @@ double slip_finding(const FileCheck& check, const Waterline& original, std::size
 void zero_finding(const FileCheck& check, const Waterline& original, double expected, std::size_t k,
                   Findings& findings) {
     const ValueRead& value = half_breadth(check, k);
-    const Neighbours n = neighbours(k);
     const std::string station = label(k);
-    const std::vector<Arg> sides{arg("left", figure(original[n.left], 4)),
-                                 arg("right", figure(original[n.right], 4))};
     // "0 (its neighbours are 6.6 and 6.6)": the neighbours beside the 0, not a
     // range the 0 lies in.
-    const Message around_are(n.end ? Text::around_next_are : Text::around_neighbours_are, sides);
+    const Message around_are =
+        around_station(original, k, Text::around_next_are, Text::around_neighbours_are);
     const std::string fit = figure(expected, 3);
     // A 0 written says where the waterline would dip; a blank is a value
     // left out.
@@ -155,11 +159,8 @@ void zero_finding(const FileCheck& check, const Waterline& original, double expe
 void far_finding(const FileCheck& check, const Waterline& original, double expected, std::size_t k,
                  Findings& findings) {
     const ValueRead& value = half_breadth(check, k);
-    const Neighbours n = neighbours(k);
     const std::string station = label(k);
-    const Message around(
-        n.end ? Text::around_next : Text::around_neighbours,
-        {arg("left", figure(original[n.left], 4)), arg("right", figure(original[n.right], 4))});
+    const Message around = around_station(original, k, Text::around_next, Text::around_neighbours);
     const double y = original[k];
     findings.add(FindingId::half_breadth_off_curve, value.line, column_of(value),
                  {Text::half_breadth_off_curve_far,
