@@ -8,7 +8,7 @@
 # --help and an option error, while both list eo among the languages.
 # Usage: added_language_test.sh SOURCE_DIR CXX_COMPILER
 set -eu
-root=$(cd "$1" && pwd)
+root=$(cd "$1" && pwd -P)
 compiler=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -17,10 +17,12 @@ fail() {
     exit 1
 }
 
-# The tracked files, as git has them (or, outside git, all but the build
-# folders), into the scratch tree.
+# The tracked files, as git has them (or, where the source is not the top
+# of a git work tree, such as the copy a package is built from inside the
+# build folder of a checkout, all but the build folders), into the scratch
+# tree.
 tracked() {
-    if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ]; then
         git -C "$root" ls-files
     else
         (cd "$root" && find . -path './build*' -prune -o -path ./.git -prune -o -type f -print |
