@@ -25,8 +25,11 @@ tracked() {
     if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ]; then
         git -C "$root" ls-files
     else
-        (cd "$root" && find . -path './build*' -prune -o -path ./.git -prune -o -type f -print |
-            sed 's|^\./||')
+        # A build folder is one that holds a CMakeCache.txt.
+        (cd "$root" && find . -name CMakeCache.txt | sed 's|^\./||; s|/CMakeCache.txt$|/|' \
+            >"$scratch/builds" &&
+            find . -path ./.git -prune -o -type f -print | sed 's|^\./||' |
+            grep -v -F -f "$scratch/builds" -e CMakeCache.txt)
     fi | sort
 }
 tree="$scratch/tree"
