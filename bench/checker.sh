@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # tervox-check on many files at once: files per second and peak memory for
-# the text output (in English and in Japanese), --brief and --json. The files are the hull collection's
+# the text output (in English and in Japanese, with the particulars),
+# --working, --brief, --json and --csv. The files are the hull collection's
 # correct and mistaken hulls, copied round to FILES names in one folder
 # beside a writable report. Usage:
 #   bench/checker.sh [BUILD_DIR] [FILES]
@@ -31,7 +32,7 @@ awk -v files="$files" -v dir="$scratch/hulls" 'BEGIN { RS = "\001" }
 echo "tervox-check on $files files ($kinds hulls, each copied round):"
 printf '%-10s %12s %10s %14s\n' output seconds files/s "peak memory"
 # English, unless the mode is Japanese text (ja: in UTF-8).
-for mode in text --brief --json ja; do
+for mode in text --working --brief --json --csv ja; do
     option=$mode
     locale=C.UTF-8
     [ "$mode" = text ] && option=""

@@ -428,6 +428,8 @@ TEST(LanguagesProgram, JapaneseKeepsOneTermPerQuantity) {
                                                {"--lang=fr"},
                                                {"--disable=no-such-id"},
                                                {"--svg=a.svg", "tervox.dat", "tervox.dat"},
+                                               {"--curves=c.svg", "tervox.dat"},
+                                               {"--csv", "--json", "tervox.dat"},
                                                {"no-such-file.dat"},
                                                {"."}}) {
         runs.push_back(arguments);

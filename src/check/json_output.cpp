@@ -172,9 +172,8 @@ public:
             null();
             return;
         }
-        char digits[40];
-        const auto written = std::to_chars(digits, digits + sizeof digits, value);
-        raw({digits, static_cast<std::size_t>(written.ptr - digits)});
+        separate();
+        append_shortest(out_, value);
     }
     // A line or column, null for 0 (the file as a whole).
     void place(std::size_t value) {
@@ -226,6 +225,8 @@ private:
     bool keyed_ = false;
 };
 
+} // namespace
+
 const char* quantity_name(Quantity quantity) {
     switch (quantity) {
     case Quantity::mean_draught:
@@ -243,6 +244,14 @@ const char* quantity_name(Quantity quantity) {
     }
     return "";
 }
+
+void append_shortest(std::string& out, double value) {
+    char digits[40];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, static_cast<std::size_t>(written.ptr - digits));
+}
+
+namespace {
 
 // A message's named values: a language-free value as a string, a clause as
 // an object with its key and its own values.

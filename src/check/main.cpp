@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,11 +51,21 @@ int ended(int status, check::Language language) {
     return check::TROUBLE;
 }
 
+// What is kept of each file until every file is checked: its CSV row with
+// the draught it sorts by, and its point of the hydrostatic curves.
+struct Gathered {
+    std::vector<std::pair<std::optional<double>, std::string>> rows;
+    std::vector<check::CurvePoint> points;
+};
+
 // The file could not be checked: the line on standard error and, in JSON,
-// the file's object saying why.
+// the file's object saying why; in CSV, its row with its name alone.
 int unchecked(const check::Options& options, const std::string& label, const check::Message& why,
-              bool first) {
+              bool first, Gathered& gathered) {
     say(TextStream::error, complaint(label, why, options.language));
+    if (options.csv) {
+        gathered.rows.emplace_back(std::nullopt, check::csv_unreadable_row(label));
+    }
     if (options.json) {
         std::string out;
         check::append_json_unreadable(out, label, check::render(why, options.language), first);
@@ -107,7 +119,7 @@ std::optional<int> mend(const check::Options& options, const std::string& name,
 
 // Checks one file and writes its view; returns its status.
 int check_one(const check::Options& options, const std::string& name, bool first,
-              std::optional<std::string>& picture) {
+              std::optional<std::string>& picture, Gathered& gathered) {
     const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
     const check::FileBytes file = check::read_bytes(name);
     std::optional<check::Folder> folder;
@@ -133,7 +145,7 @@ int check_one(const check::Options& options, const std::string& name, bool first
         return unchecked(options, label,
                          file.failure.empty() ? check::Message(check::Text::main_no_folder)
                                               : file.failure,
-                         first);
+                         first, gathered);
     }
     std::string bytes = file.bytes;
     bool unmended = false; // --fix could not replace the file
@@ -148,16 +160,25 @@ int check_one(const check::Options& options, const std::string& name, bool first
                              : check::check_unopened(*folder);
     const int status = unmended ? check::TROUBLE : check::exit_status_of(checked);
     const check::Checked view{label, folder_name, checked, status, data_only, options.language};
-    std::string out;
-    if (options.json) {
-        check::append_json_file(out, view, first);
-    } else {
-        if (!first) {
-            out += '\n';
+    if (options.curves) {
+        if (std::optional<check::CurvePoint> point = check::curve_point(checked)) {
+            gathered.points.push_back(*point);
         }
-        check::append_text(out, view, options.brief, options.working);
     }
-    say(TextStream::output, out);
+    if (options.csv) {
+        gathered.rows.emplace_back(check::csv_draught(checked), check::csv_row(view));
+    } else {
+        std::string out;
+        if (options.json) {
+            check::append_json_file(out, view, first);
+        } else {
+            if (!first) {
+                out += '\n';
+            }
+            check::append_text(out, view, options.brief, options.working);
+        }
+        say(TextStream::output, out);
+    }
     if (options.svg) {
         picture = check::waterplane_svg(view);
     }
@@ -180,11 +201,58 @@ std::string picture_name(const check::Options& options) {
     return (dat ? data.substr(0, data.size() - DAT) : data) + ".svg";
 }
 
+// Writes a picture; false, after a line that says why, where it cannot be.
+bool written(const check::Options& options, const std::string& file, const std::string& picture) {
+    const std::int32_t error = check::write_picture(file, picture);
+    if (error != 0) {
+        say(TextStream::error, complaint(file,
+                                         {check::Text::main_picture_unwritable,
+                                          {check::arg("reason", check::system_reason(error))}},
+                                         options.language));
+    }
+    return error == 0;
+}
+
+// The CSV: its header, then the rows by draught, those whose draught does
+// not read last, each in the order given among its equals.
+void say_csv(Gathered& gathered) {
+    std::stable_sort(gathered.rows.begin(), gathered.rows.end(), [](const auto& a, const auto& b) {
+        return a.first && (!b.first || *a.first < *b.first);
+    });
+    std::string out = check::csv_header();
+    for (const auto& row : gathered.rows) {
+        out += row.second;
+    }
+    say(TextStream::output, out);
+}
+
+// The hydrostatic curves, where two files or more have a point; otherwise
+// a line that says so, and no picture. False where none is written.
+bool draw_curves(const check::Options& options, Gathered& gathered) {
+    if (gathered.points.size() < 2) {
+        say(TextStream::error,
+            "tervox-check: " +
+                check::render({check::Text::curves_too_few,
+                               {check::arg("file", *options.curves),
+                                check::arg("count", std::to_string(gathered.points.size()))}},
+                              options.language) +
+                "\n");
+        return false;
+    }
+    std::stable_sort(gathered.points.begin(), gathered.points.end(),
+                     [](const auto& a, const auto& b) { return a.draught < b.draught; });
+    return written(options, *options.curves, check::curves_svg(gathered.points, options.language));
+}
+
 int run(const check::Options& options) {
     std::string picture_file;
     if (options.svg) {
         picture_file = picture_name(options);
-        const check::Message refusal = check::picture_refusal(picture_file, options.files);
+    }
+    for (const std::optional<std::string>& file :
+         {options.svg ? std::optional<std::string>(picture_file) : std::nullopt, options.curves}) {
+        const check::Message refusal =
+            file ? check::picture_refusal(*file, options.files) : check::Message();
         if (!refusal.empty()) {
             say(TextStream::error,
                 "tervox-check: " + check::render(refusal, options.language) + "\n");
@@ -194,9 +262,10 @@ int run(const check::Options& options) {
     int status = check::CLEAN;
     check::Tally tally;
     std::optional<std::string> picture;
+    Gathered gathered;
     if (options.diff) {
         for (const std::string& name : options.files) {
-            status = std::max(status, check_one(options, name, true, picture));
+            status = std::max(status, check_one(options, name, true, picture, gathered));
         }
         return ended(status, options.language);
     }
@@ -207,31 +276,29 @@ int run(const check::Options& options) {
     for (const std::string& name : options.files) {
         int file_status = check::TROUBLE;
         try {
-            file_status = check_one(options, name, first, picture);
+            file_status = check_one(options, name, first, picture, gathered);
         } catch (const std::exception& failure) { // memory, or a file system that fails under it
             const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
             unchecked(options, label,
                       {check::Text::file_system_reason, {check::arg("reason", failure.what())}},
-                      first);
+                      first, gathered);
         }
         first = false;
         tally.count(file_status);
         status = std::max(status, file_status);
     }
-    if (options.json) {
+    if (options.csv) {
+        say_csv(gathered);
+    } else if (options.json) {
         say(TextStream::output, check::json_closing(status));
     } else if (options.files.size() > 1) {
         say(TextStream::output, "\n" + check::tally_line(tally, options.language));
     }
-    if (picture) {
-        const std::int32_t error = check::write_picture(picture_file, *picture);
-        if (error != 0) {
-            say(TextStream::error, complaint(picture_file,
-                                             {check::Text::main_picture_unwritable,
-                                              {check::arg("reason", check::system_reason(error))}},
-                                             options.language));
-            status = check::TROUBLE;
-        }
+    if (picture && !written(options, picture_file, *picture)) {
+        status = check::TROUBLE;
+    }
+    if (options.curves && !draw_curves(options, gathered)) {
+        status = check::TROUBLE;
     }
     return ended(status, options.language);
 }

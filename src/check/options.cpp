@@ -212,6 +212,8 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             options.brief = true;
         } else if (argument == "--working") {
             options.working = true;
+        } else if (argument == "--csv") {
+            options.csv = true;
         } else if (argument == "--fix") {
             options.fix = true;
         } else if (argument == "--unsafe-fixes") {
@@ -240,6 +242,13 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             }
         } else if (is_option(argument, "--svg")) {
             options.svg = std::string(argument.substr(std::string_view("--svg=").size()));
+        } else if (is_option(argument, "--curves")) {
+            const std::optional<std::string_view> value = option_value(arguments, i, "--curves");
+            if (!value || value->empty()) {
+                return usage_error({Text::option_needs_value, {arg("option", "--curves")}},
+                                   language);
+            }
+            options.curves = std::string(*value);
         } else if (is_option(argument, "--disable")) {
             const std::optional<std::string_view> value = option_value(arguments, i, "--disable");
             if (!value) {
@@ -252,6 +261,14 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
         } else {
             return usage_error({Text::option_unknown, {arg("option", std::string(argument))}},
                                language);
+        }
+    }
+    // The CSV is the whole of standard output: no other view goes with it.
+    for (const auto& [given, option] :
+         {std::pair{options.json, "--json"}, std::pair{options.brief, "--brief"}}) {
+        if (options.csv && given) {
+            return usage_error(
+                {Text::option_conflict, {arg("option", "--csv"), arg("other", option)}}, language);
         }
     }
     if (options.files.empty()) {

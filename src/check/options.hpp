@@ -17,6 +17,7 @@ struct Options {
     bool json = false;
     bool brief = false;
     bool working = false;      // the particulars' Simpson table and formulas in the text
+    bool csv = false;          // one spreadsheet row a file, sorted by draught, for the text
     bool data_only = false;    // the folder's files assumed to open and the report writable
     bool as_data_file = false; // each file's folder probed, whatever the file's name
     bool fix = false;          // mend each file in place
@@ -25,6 +26,8 @@ struct Options {
     // The picture's file name; empty: the data file's name with .svg for
     // .dat ("tervox.svg" for standard input).
     std::optional<std::string> svg;
+    // The hydrostatic curves' picture over the files, against draught.
+    std::optional<std::string> curves;
     Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;
     CheckSettings settings;

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-// tervox-check's three ways of showing a file's check: a text for people,
-// a JSON document for scripts, and an SVG picture of the waterplane. Each
-// writes into a string, so that the same views serve any front end.
+// tervox-check's ways of showing a file's check: a text for people, a JSON
+// document for scripts, a CSV row for a spreadsheet, an SVG picture of the
+// waterplane, and over several files the hydrostatic curves. Each writes
+// into a string, so that the same views serve any front end.
 #pragma once
 
 #include "check/check.hpp"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace check {
 
@@ -67,11 +71,52 @@ void append_json_unreadable(std::string& out, std::string_view label, std::strin
                             bool first);
 std::string json_closing(int exit_status);
 
+// A number as the JSON writes it: the double's shortest decimal that reads
+// back as the same double. `value` is finite.
+void append_shortest(std::string& out, double value);
+
+// A value's quantity as the JSON names it: "mean_draught", "kg", ...
+const char* quantity_name(hydro::Quantity quantity);
+
+// The CSV, one row a file for a spreadsheet (RFC 4180: fields separated by
+// commas, rows ended by CR LF, a field with a comma, a quote or a line end
+// quoted and its quotes doubled). Its columns: file; the four ship values
+// as read (mean_draught, displacement, kg, ordinate_spacing); tervox's four
+// results (waterplane_area, kb, bm, gm); the particulars by their JSON
+// names. Numbers as the JSON writes them; a cell is empty where the value
+// does not read, is NaN or infinite, or the figure cannot be formed.
+std::string csv_header();
+std::string csv_row(const Checked& checked);
+// A file that could not be checked: its name and every other cell empty.
+std::string csv_unreadable_row(std::string_view label);
+// The draught a file's row sorts by: its mean draught where it reads as a
+// finite number.
+std::optional<double> csv_draught(const FileCheck& check);
+
+// The hydrostatic curves: the figures of one file at its draught, each
+// absent where it cannot be formed, in the order of CURVES.
+inline constexpr std::size_t CURVE_COUNT = 8;
+struct CurvePoint {
+    double draught = 0.0;
+    std::array<std::optional<double>, CURVE_COUNT> figures;
+};
+// A file's point: none without results or without a finite draught.
+std::optional<CurvePoint> curve_point(const FileCheck& check);
+// The curves' names as the JSON names their figures, in order: the
+// displacement, A, TPC, KB, KM, BM, the LCF from station 1, MCT 1 cm.
+extern const std::array<std::string_view, CURVE_COUNT> CURVE_NAMES;
+// A self-contained SVG sheet of the curves against draught, one small
+// panel a figure, with the draught up the side and the figure's own scale
+// along the bottom, each point at a file's draught. `points` in draught
+// order, two or more.
+std::string curves_svg(const std::vector<CurvePoint>& points, Language language);
+
 // A self-contained SVG picture of the waterplane: the half-breadths
 // mirrored about the centreline over the stations, to scale (or, when the
 // half-breadths are out of all proportion to the length, with the breadth
-// scaled apart and said so), with the stations marked and numbered, the
-// four results, the file's name and a legend.
+// scaled apart and said so), with the stations marked and numbered,
+// station 11 and the centre of flotation marked, the four results, the
+// file's name and a legend.
 std::string waterplane_svg(const Checked& checked);
 
 } // namespace check

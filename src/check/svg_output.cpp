@@ -5,6 +5,7 @@
 // texts stand outside that group, in page units.
 #include "check/output.hpp"
 #include "check/value_text.hpp"
+#include "check/waterline.hpp"
 #include "hydro/report_layouts.hpp"
 
 #include <algorithm>
@@ -172,6 +173,35 @@ std::string waterplane_svg(const Checked& checked) {
     }
     svg += "</g>\n";
 
+    // Station 11, amidships of the stations, across the hull, its words at
+    // its top inside the waterplane; the centre of flotation on the
+    // centreline, its distance from station 1 below it. Which end is the bow
+    // the file does not say: the centre is placed from the stations alone.
+    const double midship = page_x(static_cast<double>(hydro::LENGTH_IN_SPACINGS) / 2.0 * h);
+    svg += "<g id=\"midship\">\n<line x1=\"" + number(midship) + "\" y1=\"" +
+           number(centre - half_height - 4) + "\" x2=\"" + number(midship) + "\" y2=\"" +
+           number(centre + half_height + 4) +
+           "\" stroke=\"#444\" stroke-width=\"1.5\"/>\n<text x=\"" + number(midship + 4) +
+           "\" y=\"" + number(centre - half_height + 15) + "\" fill=\"#444\">" +
+           say(Text::svg_midship) + "</text>\n</g>\n";
+    const std::optional<hydro::WaterlineFigures> figures = waterline_of(check);
+    const std::optional<double> lcf =
+        figures && spacing_usable ? figures->particulars.lcf_from_station_1 : std::nullopt;
+    if (lcf) {
+        constexpr double R = 6.0; // the symbol's radius: a circle, two quarters filled
+        const double x = page_x(*lcf);
+        const std::string cx = number(x);
+        const std::string cy = number(centre);
+        svg += "<g id=\"centre-of-flotation\">\n<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" +
+               number(R) + "\" fill=\"white\" stroke=\"black\"/>\n<path d=\"M" + cx + "," + cy +
+               "h" + number(R) + "a" + number(R) + "," + number(R) + " 0 0 1 " + number(-R) + "," +
+               number(R) + "zM" + cx + "," + cy + "h" + number(-R) + "a" + number(R) + "," +
+               number(R) + " 0 0 1 " + number(R) + "," + number(-R) + "z\" fill=\"black\"/>\n" +
+               "<text x=\"" + number(x + R + 3) + "\" y=\"" + number(centre + R + 13) + "\">" +
+               say({Text::svg_centre_of_flotation, {arg("distance", figure(*lcf, 6) + " m")}}) +
+               "</text>\n</g>\n";
+    }
+
     // Scale bar: a round length near a fifth of the ship.
     double bar = std::pow(10.0, std::floor(std::log10(length / 5.0)));
     if (bar * 5.0 <= length / 5.0) {
@@ -237,6 +267,215 @@ std::string waterplane_svg(const Checked& checked) {
     legend("stroke=\"#bbb\"", Text::svg_legend_whole_station);
     legend("stroke=\"#bbb\" stroke-dasharray=\"3 3\"", Text::svg_legend_half_station);
     svg += "</g>\n</svg>\n";
+    return svg;
+}
+
+} // namespace check
+
+// --- The hydrostatic curves ---------------------------------------------------
+
+namespace check {
+namespace {
+
+using hydro::WaterlineParticulars;
+
+constexpr int CURVE_COLUMNS = 3;
+constexpr double SHEET_MARGIN = 30.0;
+constexpr double SHEET_TITLE_HEIGHT = 70.0;
+constexpr double PANEL_WIDTH = (PAGE_WIDTH - 2 * SHEET_MARGIN) / CURVE_COLUMNS;
+constexpr double PANEL_LABEL_HEIGHT = 42.0; // the curve's name and the draught's unit above its box
+constexpr double PLOT_LEFT = 46.0;          // room for the draughts' numbers
+constexpr double PLOT_WIDTH = PANEL_WIDTH - PLOT_LEFT - 14.0;
+constexpr double PLOT_HEIGHT = 240.0;
+constexpr double PANEL_HEIGHT = PANEL_LABEL_HEIGHT + PLOT_HEIGHT + 34.0;
+constexpr int TICKS = 4; // about as many scale divisions a panel
+
+// Where a scale runs, in round steps.
+struct Scale {
+    double low = 0.0;
+    double high = 1.0;
+    double step = 1.0;
+};
+
+// A scale over [least, most] in steps of 1, 2 or 5 times a power of ten,
+// about TICKS of them. A figure that hardly changes over the draughts is
+// given at least a tenth of its size about it, so that its curve stands
+// nearly upright, as it is, rather than its last digits spread out.
+Scale scale_over(double least, double most) {
+    const double size = std::max(std::fabs(least), std::fabs(most));
+    const double span = size != 0.0 ? size / 10.0 : 1.0;
+    if (most - least < span) {
+        const double middle = least / 2.0 + most / 2.0;
+        least = middle - span / 2.0;
+        most = middle + span / 2.0;
+    }
+    const double rough = (most - least) / TICKS;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double times : {2.0, 5.0, 10.0}) {
+        if (step >= rough) {
+            break;
+        }
+        step = power * times;
+    }
+    return {std::floor(least / step) * step, std::ceil(most / step) * step, step};
+}
+
+// A number for an SVG reader to take back exactly.
+std::string exact(double value) {
+    std::string out;
+    append_shortest(out, value);
+    return out;
+}
+
+// Each curve's words in the sheet.
+Message curve_label(std::size_t k) {
+    switch (k) {
+    case 0:
+        return describe(hydro::DATA_FILE_VALUES[1]);
+    case 1:
+        return result_name(0);
+    case 2:
+        return particular_name(&WaterlineParticulars::tpc);
+    case 3:
+        return result_name(1);
+    case 4:
+        return particular_name(&WaterlineParticulars::km);
+    case 5:
+        return result_name(2);
+    case 6:
+        return particular_name(&WaterlineParticulars::lcf_from_station_1);
+    default:
+        return particular_name(&WaterlineParticulars::mct_1cm);
+    }
+}
+
+constexpr std::array<std::string_view, CURVE_COUNT> CURVE_UNITS{"t", "m^2", "t/cm", "m",
+                                                                "m", "m",   "m",    "t m/cm"};
+
+} // namespace
+
+const std::array<std::string_view, CURVE_COUNT> CURVE_NAMES{
+    "displacement", "waterplane_area", "tpc", "kb", "km", "bm", "lcf_from_station_1", "mct_1cm"};
+
+std::optional<CurvePoint> curve_point(const FileCheck& check) {
+    const std::optional<hydro::WaterlineFigures> figures = waterline_of(check);
+    if (!figures || !std::isfinite(figures->inputs.draught)) {
+        return std::nullopt;
+    }
+    const hydro::ParticularsInputs& in = figures->inputs;
+    const WaterlineParticulars& p = figures->particulars;
+    const auto finite = [](double value) {
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    };
+    CurvePoint point;
+    point.draught = in.draught;
+    point.figures = {finite(in.displacement), finite(in.area),      p.tpc,    finite(in.kb), p.km,
+                     finite(in.bm),           p.lcf_from_station_1, p.mct_1cm};
+    return point;
+}
+
+std::string curves_svg(const std::vector<CurvePoint>& points, Language language) {
+    const auto say = [&](const Message& message) { return escaped(render(message, language)); };
+    const int rows = (static_cast<int>(CURVE_COUNT) + CURVE_COLUMNS - 1) / CURVE_COLUMNS;
+    const double page_height = SHEET_TITLE_HEIGHT + rows * PANEL_HEIGHT + SHEET_MARGIN;
+    const std::string title =
+        say({Text::curves_title, {arg("count", std::to_string(points.size()))}});
+    std::string svg;
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(PAGE_WIDTH) +
+           "\" height=\"" + number(page_height) + "\" viewBox=\"0 0 " + number(PAGE_WIDTH) + " " +
+           number(page_height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg += "<title>" + title + "</title>\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    svg +=
+        "<text x=\"" + number(SHEET_MARGIN) + "\" y=\"30\" font-size=\"17\">" + title + "</text>\n";
+    svg += "<text x=\"" + number(SHEET_MARGIN) + "\" y=\"50\" fill=\"#555\">" +
+           say(Text::curves_subtitle) + "</text>\n";
+
+    double least = points.front().draught;
+    double most = least;
+    for (const CurvePoint& point : points) {
+        least = std::min(least, point.draught);
+        most = std::max(most, point.draught);
+    }
+    const Scale draughts = scale_over(least, most);
+    const std::string draught_unit = say(Text::curves_draught);
+
+    for (std::size_t k = 0; k < CURVE_COUNT; ++k) {
+        const double left = SHEET_MARGIN + static_cast<double>(k % CURVE_COLUMNS) * PANEL_WIDTH;
+        const double top =
+            SHEET_TITLE_HEIGHT + static_cast<double>(k / CURVE_COLUMNS) * PANEL_HEIGHT;
+        const double x0 = left + PLOT_LEFT;
+        const double y0 = top + PANEL_LABEL_HEIGHT; // the box's top, the deepest draught
+        const double bottom = y0 + PLOT_HEIGHT;
+        const auto page_y = [&](double draught) {
+            return bottom - (draught - draughts.low) / (draughts.high - draughts.low) * PLOT_HEIGHT;
+        };
+        std::vector<std::pair<double, double>> formed; // draught, figure
+        for (const CurvePoint& point : points) {
+            if (point.figures[k]) {
+                formed.emplace_back(point.draught, *point.figures[k]);
+            }
+        }
+        svg += "<g id=\"curve-" + std::string(CURVE_NAMES[k]) + "\">\n";
+        svg += "<text class=\"label\" x=\"" + number(left + 4) + "\" y=\"" + number(top + 14) +
+               "\">" + say(curve_label(k)) + " (" + std::string(CURVE_UNITS[k]) + ")</text>\n";
+        svg += "<text x=\"" + number(x0 - 4) + "\" y=\"" + number(y0 - 8) +
+               "\" text-anchor=\"end\" fill=\"#555\">" + draught_unit + "</text>\n";
+        svg += "<rect x=\"" + number(x0) + "\" y=\"" + number(y0) + "\" width=\"" +
+               number(PLOT_WIDTH) + "\" height=\"" + number(PLOT_HEIGHT) +
+               "\" fill=\"none\" stroke=\"#888\"/>\n";
+        // The draught's scale up the side, its lines across the box.
+        for (int i = 0; draughts.low + i * draughts.step <= draughts.high + draughts.step / 2;
+             ++i) {
+            const double d = draughts.low + i * draughts.step;
+            const std::string y = number(page_y(d));
+            svg += "<line x1=\"" + number(x0) + "\" y1=\"" + y + "\" x2=\"" +
+                   number(x0 + PLOT_WIDTH) + "\" y2=\"" + y + "\" stroke=\"#e4e4e4\"/><text x=\"" +
+                   number(x0 - 4) + "\" y=\"" + number(page_y(d) + 4) + "\" text-anchor=\"end\">" +
+                   figure(d, 6) + "</text>\n";
+        }
+        if (formed.empty()) {
+            svg += "<text x=\"" + number(x0 + PLOT_WIDTH / 2) + "\" y=\"" +
+                   number(y0 + PLOT_HEIGHT / 2) + "\" text-anchor=\"middle\" fill=\"#b00\">" +
+                   say(Text::text_particular_not_formed) + "</text>\n</g>\n";
+            continue;
+        }
+        double low = formed.front().second;
+        double high = low;
+        for (const auto& [draught, value] : formed) {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        const Scale values = scale_over(low, high);
+        const auto page_x = [&](double value) {
+            return x0 + (value - values.low) / (values.high - values.low) * PLOT_WIDTH;
+        };
+        // The figure's own scale along the bottom.
+        for (int i = 0; values.low + i * values.step <= values.high + values.step / 2; ++i) {
+            const double v = values.low + i * values.step;
+            const std::string x = number(page_x(v));
+            svg += "<line x1=\"" + x + "\" y1=\"" + number(y0) + "\" x2=\"" + x + "\" y2=\"" +
+                   number(bottom) + "\" stroke=\"#e4e4e4\"/><text x=\"" + x + "\" y=\"" +
+                   number(bottom + 16) + "\" text-anchor=\"middle\">" + figure(v, 6) + "</text>\n";
+        }
+        std::string line;
+        for (const auto& [draught, value] : formed) {
+            line +=
+                (line.empty() ? "" : " ") + number(page_x(value)) + "," + number(page_y(draught));
+        }
+        svg += "<polyline class=\"curve\" points=\"" + line +
+               "\" fill=\"none\" stroke=\"#0a58ca\" stroke-width=\"2\" "
+               "stroke-linejoin=\"round\"/>\n";
+        for (const auto& [draught, value] : formed) {
+            svg += "<circle cx=\"" + number(page_x(value)) + "\" cy=\"" + number(page_y(draught)) +
+                   "\" r=\"3\" fill=\"#0a58ca\" data-draught=\"" + exact(draught) +
+                   "\" data-value=\"" + exact(value) + "\"/>\n";
+        }
+        svg += "</g>\n";
+    }
+    svg += "</svg>\n";
     return svg;
 }
 

@@ -70,15 +70,20 @@ Arg value_arg(const std::optional<double>& value, std::string_view unit) {
     return arg("value", with_unit(worked(*value), unit));
 }
 
-// A particular with the unit it is shown in, or the words that say it
-// cannot be formed.
-Arg particular_arg(const WaterlineParticulars& particulars,
-                   std::optional<double> WaterlineParticulars::*figure) {
+// A particular's place in PARTICULARS_MEMBERS.
+std::size_t member_of(std::optional<double> WaterlineParticulars::*figure) {
     std::size_t k = 0;
     while (hydro::PARTICULARS_MEMBERS[k].figure != figure) {
         ++k;
     }
-    return value_arg(particulars.*figure, SHOWN[k].unit);
+    return k;
+}
+
+// A particular with the unit it is shown in, or the words that say it
+// cannot be formed.
+Arg particular_arg(const WaterlineParticulars& particulars,
+                   std::optional<double> WaterlineParticulars::*figure) {
+    return value_arg(particulars.*figure, SHOWN[member_of(figure)].unit);
 }
 
 void append_right(std::string& out, std::string_view text, std::size_t width) {
@@ -200,6 +205,14 @@ void append_formulas(std::string& out, const hydro::WaterlineFigures& f, Languag
 }
 
 } // namespace
+
+Text particular_name(std::optional<double> WaterlineParticulars::*figure) {
+    return SHOWN[member_of(figure)].name;
+}
+
+std::string_view particular_unit(std::optional<double> WaterlineParticulars::*figure) {
+    return SHOWN[member_of(figure)].unit;
+}
 
 std::optional<hydro::WaterlineFigures> waterline_of(const FileCheck& check) {
     if (!check.results) {

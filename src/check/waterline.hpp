@@ -10,12 +10,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace check {
 
 // None where a value is missing or unreadable (there are no results); the
 // beam, and so Cw and Cb, only where the checker has the hull's figures.
 std::optional<hydro::WaterlineFigures> waterline_of(const FileCheck& check);
+
+// A particular's words, and the unit it is shown in (empty for a ratio):
+// "t/cm", "m", "m^4", "t m/cm", ...
+Text particular_name(std::optional<double> hydro::WaterlineParticulars::*figure);
+std::string_view particular_unit(std::optional<double> hydro::WaterlineParticulars::*figure);
 
 // The particulars, a line each: name and unit, then the figure (as
 // figure() gives it, 6 digits) or the words that say it cannot be formed.
