@@ -15,6 +15,7 @@ using hydro::WaterlineParticulars;
 // Each particular's words and unit, in the order of PARTICULARS_MEMBERS.
 struct Shown {
     Text name;
+    // cppcheck-suppress unusedStructMember ; read through SHOWN[k].unit
     std::string_view unit; // the same in every language; empty for a ratio
 };
 constexpr std::array<Shown, hydro::PARTICULARS_MEMBERS.size()> SHOWN{{
