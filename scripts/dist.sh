@@ -105,6 +105,12 @@ windows)
         # The data and the report are kept byte for byte; the notes are text.
         cp "$example/tervox.dat" "$example/expected.out" "$target/"
         crlf "$example/README.md" "$target/README.txt"
+        # An example's copy in another language (the template's Japanese one).
+        for language in "$example"*/; do
+            [ -f "$language/tervox.dat" ] || continue
+            mkdir "$target/$(basename "$language")"
+            cp "$language/tervox.dat" "$target/$(basename "$language")/"
+        done
     done
     settle "$dir"
     rm -f "$out/$name.zip"

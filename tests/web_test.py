@@ -6,7 +6,11 @@
 # native programs give for the same file in a folder of the same name; an
 # edit in the editor updates the problems; a CR LF Shift_JIS file survives
 # an edit and a download unchanged but for the edit; a big file and an
-# image get a clear message; the page speaks the browser's language
+# image get a clear message before anything is asked; the page starts on a
+# screen of three ways in and no problem, its form the template's, which
+# a box barge typed into gives a complete file; a refused value is marked
+# at its box; a CR-only file's line ends are rewritten in one click; the
+# page speaks the browser's language
 # (Japanese or English), switches on request and remembers the switch, and
 # its Japanese check is tervox-check's; its languages are po/'s files, and a
 # copy of en.po as eo.po alone gives a page in Esperanto; a problem's fix, "Fix all safe"
@@ -233,25 +237,33 @@ def crlf_shift_jis_survives_an_edit(driver, downloads):
 
 
 def big_and_binary_files_are_refused(driver, scratch):
+    """Refused at once, over an edit too: nothing is asked first."""
     big = os.path.join(scratch, "big.dat")
     with open(big, "wb") as f:
         f.write(b"       1.0\n" * (5 * 1024 * 1024 // 11 + 1))
+    editor = go_to_line(driver, 1)
+    before = checks(driver)
+    editor.send_keys(" edited")
+    wait_for_check(driver, before)
     before = checks(driver)
     for path, words in [(big, "MB"), (os.path.join(ROOT, "docs", "web-page.png"), "NUL")]:
-        open_file(driver, path)
+        hook(driver, "file-input").send_keys(path)
         deadline = time.time() + 10
         message = driver.find_element(By.ID, "message")
         while words not in message.text and time.time() < deadline:
             time.sleep(0.02)
         if words not in message.text:
             fail(f"{os.path.basename(path)}: no clear message ({message.text!r})")
+        if hook(driver, "replace").is_displayed():
+            fail(f"{os.path.basename(path)}: the page asks about the edit before refusing it")
     # The page still answers: a good file is checked at once after them.
     open_file(driver, os.path.join(ROOT, "examples", "box-hull", "tervox.dat"))
     wait_for_check(driver, before)
 
 
-def template_bytes():
-    with open(os.path.join(ROOT, "examples", "template", "tervox.dat"), "rb") as f:
+def template_bytes(language="en"):
+    folder = ["template"] + ([language] if language != "en" else [])
+    with open(os.path.join(ROOT, "examples", *folder, "tervox.dat"), "rb") as f:
         return f.read()
 
 
@@ -287,31 +299,163 @@ def type_over(box, text):
     box.send_keys(text)
 
 
-def a_student_starts_from_nothing(driver, downloads):
-    """The empty editor is checked as it is typed and pasted into; New hull
-    opens the template; Home on a value record goes to column 1; the form
-    writes the columns a careful hand would, a pasted column fills the 23
-    half-breadths, and a form edit keeps a CR LF Shift_JIS file as it was."""
+def start_afresh(driver, language="en"):
+    """The page as a first visit finds it: nothing kept, nothing opened."""
     driver.execute_script("localStorage.clear()")
+    driver.execute_script(f"localStorage.setItem('tervox.language', '{language}')")
     driver.get(driver.current_url.split("?")[0])
-    wait_for_check(driver, 0)
-    # A value typed in the form of the empty file stands on its own line.
+    deadline = time.time() + 20
+    while not driver.execute_script(
+            "return document.body.dataset.editorReady && document.body.dataset.firstCheck"):
+        if time.time() > deadline:
+            raise TimeoutError("the first screen was not shown")
+        time.sleep(0.02)
+    time.sleep(0.1)
+
+
+def shows_no_problem(driver, what):
+    problems = hook(driver, "problems")
+    if problems.find_elements(By.TAG_NAME, "li") or hook(driver, "summary").text:
+        fail(f"{what}: problems are shown: {problems.text[:200]!r}")
+    if driver.find_elements(By.CSS_SELECTOR, ".cm-lint-marker") or driver.find_element(By.ID, "message").text:
+        fail(f"{what}: the editor or the message area shows a problem")
+
+
+def the_first_screen(driver, width, height, language):
+    """With nothing opened, the three ways in are on the first screen and
+    no problem is shown anywhere; the form is the template's."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1,
+                            "mobile": width < 900})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": width < 900})
+    try:
+        start_afresh(driver, language)
+        what = f"the first screen at {width}x{height} ({language})"
+        wait_for_language(driver, language)
+        ways = driver.find_elements(By.CSS_SELECTOR, '[data-test="start"]')
+        kinds = sorted(way.tag_name + ":" + (way.get_attribute("type") or "") for way in ways)
+        if kinds != ["button:button", "input:file", "select:select-one"]:
+            fail(f"{what}: the ways in are {kinds}")
+        for way in ways:
+            top, bottom = driver.execute_script(
+                "const r = arguments[0].getBoundingClientRect(); return [r.top, r.bottom]", way)
+            if not way.is_displayed() or top < 0 or bottom > height:
+                fail(f"{what}: a way in is not in view ({way.tag_name} at {top:.0f}-{bottom:.0f})")
+        sentence = driver.find_element(By.CSS_SELECTOR, "#start p").text
+        if sentence.count("tervox") != 1:
+            fail(f"{what}: the page does not say what it is for: {sentence!r}")
+        shows_no_problem(driver, what)
+        if hook(driver, "file-info").text:
+            fail(f"{what}: a file is named though none was opened")
+        template = template_bytes(language).split(b"\n")
+        multiplier = form_box(driver, 49).get_attribute("value")
+        if multiplier != template[101][:12].decode().strip() or form_box(driver, 0).get_attribute("value") != "0.0":
+            fail(f"{what}: the form is not the template's (station 21's multiplier: {multiplier!r})")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        driver.execute_script("localStorage.setItem('tervox.language', 'en')")
+
+
+BARGE = ["3", "2214", "4", "3"] + ["6"] * 23  # T, displacement, KG, h; the half-breadths
+
+
+def a_box_barge_typed_into_the_first_screen(driver, downloads):
+    """L 60 m (h 3), B 12 m, T 3 m, KG 4 m, displacement 1.025 x 60 x 12 x 3
+    = 2214 t, typed box by box into the first screen's form: the template
+    with those values, a complete file with no problem, and the box's
+    results; the spacing's box says what L the results use."""
+    start_afresh(driver)
+    for index, value in enumerate(BARGE):
+        before = checks(driver)
+        type_over(form_box(driver, index), value + Keys.TAB)
+        wait_for_check(driver, before)
+    # The check of the last value: the first one with every value in.
+    deadline = time.time() + 10
+    while hook(driver, "problems").text != "No problem found." and time.time() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.1)
+    expected = template_bytes()
+    for index, value in enumerate(BARGE):
+        line = 2 * index + 2 if index < 4 else 11 + 2 * (index - 4)
+        expected = with_value(expected, line, value.encode() + b".")
+    if editor_bytes(driver, downloads) != expected:
+        fail("the box barge typed into the first screen's form is not the template with its values")
+    if hook(driver, "problems").text != "No problem found.":
+        fail(f"the box barge: {hook(driver, 'problems').text[:300]!r}")
+    results = [row.find_element(By.CSS_SELECTOR, "td.number").text.strip()
+               for row in hook(driver, "results").find_elements(By.TAG_NAME, "tr")]
+    if results != ["720.000", "1.500", "4.000", "1.500"]:
+        fail(f"the box barge's results are {results}, not A 720, KB 1.5, BM 4.0, GM 1.5")
+    spacing = form_box(driver, 3)
+    note = driver.find_element(By.ID, spacing.get_attribute("aria-describedby") or "message").text
+    if "h = L/20" not in note or "L = 20 h = 60 m" not in note:
+        fail(f"the spacing's box says {note!r}")
+    return expected
+
+
+def a_refused_value_is_marked_at_its_box(driver, downloads, expected):
+    """6,5 typed into station 6: the box keeps it, is marked invalid and
+    says why beside it, and the file is unchanged, through the next edit
+    too, until a number is typed there."""
+    box = form_box(driver, 10)  # station 6, line 23
+    type_over(box, "6,5" + Keys.TAB)
+    described = box.get_attribute("aria-describedby")
+    note = driver.find_element(By.ID, described).text if described else ""
+    if box.get_attribute("aria-invalid") != "true" or "6,5" not in note or not note.endswith("unchanged."):
+        fail(f"a refused value is not marked at its box: {box.get_attribute('aria-invalid')!r}, {note!r}")
+    if driver.find_element(By.ID, "message").text:
+        fail("a refused value is named away from its box")
     before = checks(driver)
-    form_box(driver, 0).send_keys("3.5" + Keys.TAB)
+    type_over(form_box(driver, 11), "6.1" + Keys.TAB)
     wait_for_check(driver, before)
-    if editor_bytes(driver, downloads) != b"\n         3.5":
-        fail("the form does not write the mean draught on line 2 of an empty file")
+    expected = with_value(expected, 25, b"6.1")
+    if box.get_attribute("value") != "6,5" or box.get_attribute("aria-invalid") != "true":
+        fail(f"the next edit put {box.get_attribute('value')!r} back into the refused box")
+    if editor_bytes(driver, downloads) != expected:
+        fail("a refused value changed the file")
+    before = checks(driver)
+    type_over(box, "6.5" + Keys.TAB)
+    wait_for_check(driver, before)
+    if box.get_attribute("aria-invalid") != "false" or box.get_attribute("aria-describedby"):
+        fail("a mended value is still marked")
+    if editor_bytes(driver, downloads) != with_value(expected, 23, b"6.5"):
+        fail("the mended value is not written")
+
+
+def the_form_ends_the_lines_it_writes(driver, scratch, downloads):
+    """In a short CR LF file the form writes each value on its record and
+    every line it writes or adds ends as the file's lines do."""
+    path = os.path.join(scratch, "short.dat")
+    with open(path, "wb") as f:
+        f.write(b"Caption\r\n")
+    for index, expected in [(0, b"Caption\r\n         2.5\r\n"),
+                            (1, b"Caption\r\n\r\n\r\n         2.5\r\n")]:
+        open_and_check(driver, path)
+        before = checks(driver)
+        type_over(form_box(driver, index), "2.5" + Keys.TAB)
+        wait_for_check(driver, before)
+        if editor_bytes(driver, downloads) != expected:
+            fail(f"the form's value {index} in a short CR LF file is not its record with its line end")
+
+
+def a_student_starts_from_nothing(driver, downloads):
+    """The first screen's empty editor is checked as it is typed and pasted
+    into; New hull opens the template; Home on a value record goes to
+    column 1; the form writes the columns a careful hand would, a pasted
+    column fills the 23 half-breadths, and a form edit keeps a CR LF
+    Shift_JIS file as it was."""
+    start_afresh(driver)
     editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
     editor.click()
-    before = checks(driver)
-    editor.send_keys(Keys.CONTROL + "a" + Keys.BACKSPACE)
-    wait_for_check(driver, before)
     before = checks(driver)
     editor.send_keys("Mean draught\n3.5\n")
     wait_for_check(driver, before)
     problems = hook(driver, "problems").text
     if "2:1" not in problems or "ends after line 2" not in problems:
         fail(f"the text typed into the empty editor is not what was checked: {problems[:200]!r}")
+    if hook(driver, "start").is_displayed():
+        fail("the first screen stays over a file typed in")
     if editor_bytes(driver, downloads) != b"Mean draught\n3.5\n":
         fail("the typed text does not download as tervox.dat")
     with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
@@ -418,6 +562,12 @@ def no_edit_is_lost(driver, web_url, downloads):
     driver.get(web_url)
     wait_for_check(driver, 0)
     says_information(driver, "was restored", "a restored edit")
+    # Undo does not take the restored edit back to the file behind it.
+    editor = driver.find_element(By.CSS_SELECTOR, ".cm-content")
+    editor.click()
+    editor.send_keys(Keys.CONTROL + "z")
+    if "edited" not in hook(driver, "file-info").text:
+        fail("after an undo the page takes the restored edit for the file opened")
     first_line = editor_bytes(driver, downloads).split(b"\n")[0]
     if not first_line.endswith(b" edited") or not first_line.startswith(b"BOX-SHAPED HULL"):
         fail(f"a reload lost the edit: line 1 is {first_line!r}")
@@ -430,6 +580,10 @@ def no_edit_is_lost(driver, web_url, downloads):
     if not hook(driver, "replace").is_displayed():
         fail("choosing an example over an edit does not ask")
         return
+    driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    if hook(driver, "replace").is_displayed() or hook(driver, "example").get_attribute("value") == "wigley":
+        fail("Esc does not close the question, keeping the edit")
+    Select(hook(driver, "example")).select_by_value("wigley")
     answer_replace(driver, replace=False)
     if not editor_bytes(driver, downloads).split(b"\n")[0].endswith(b" edited again"):
         fail("keeping the edit lost it")
@@ -465,8 +619,21 @@ def cr_only_lines_are_kept(driver, scratch, downloads):
     editor.send_keys("!")
     wait_for_check(driver, before)
     lines[2] += b"!"
-    if editor_bytes(driver, downloads, "cr-only.dat") != b"\r".join(lines):
+    if editor_bytes(driver, downloads) != b"\r".join(lines):
         fail("an edit of a CR-only file did not keep its CR line ends")
+    # Its line ends written anew, in one click, and the file checked so.
+    lines[2] = lines[2][:-1]
+    for hook_name, end, name in [("line-end-lf", b"\n", "LF"), ("line-end-crlf", b"\r\n", "CR LF")]:
+        open_and_check(driver, path)
+        before = checks(driver)
+        hook(driver, hook_name).click()
+        wait_for_check(driver, before)
+        if not hook(driver, "report-download").is_enabled() or hook(driver, "problems").text != "No problem found.":
+            fail(f"the CR-only box hull with {name} line ends is not checked as a complete file")
+        if f"{name} line ends" not in hook(driver, "file-info").text or driver.find_element(By.ID, "encoding-note").text:
+            fail(f"the CR-only file written with {name} line ends is not said to have them")
+        if editor_bytes(driver, downloads) != end.join(lines):
+            fail(f"the CR-only file's line ends are not written as {name}")
 
 
 def fits_a_phone(driver, scratch):
@@ -572,7 +739,6 @@ def fixes_are_the_programs(driver, scratch, downloads):
     mended = suggested = 0
     for source in data_files():
         what = os.path.relpath(source, ROOT)
-        label = os.path.basename(source)
         with open(source, "rb") as f:
             original = f.read()
         fixed = native_fix(scratch, source)
@@ -586,7 +752,7 @@ def fixes_are_the_programs(driver, scratch, downloads):
         if safe:
             mended += 1
             press_and_check(driver, fix_all)
-            if editor_bytes(driver, downloads, label) != fixed:
+            if editor_bytes(driver, downloads) != fixed:
                 fail(f"{what}: Fix all safe differs from tervox-check --fix")
             if fix_buttons(driver, "safe") or hook(driver, "fix-all").is_displayed():
                 fail(f"{what}: a safe fix is left after Fix all safe")
@@ -596,7 +762,7 @@ def fixes_are_the_programs(driver, scratch, downloads):
                 if not safe:
                     break
                 press_and_check(driver, safe[0])
-            if editor_bytes(driver, downloads, label) != fixed:
+            if editor_bytes(driver, downloads) != fixed:
                 fail(f"{what}: its problems' Fix buttons give other bytes than tervox-check --fix")
             continue
         offered = fix_buttons(driver)
@@ -613,7 +779,7 @@ def fixes_are_the_programs(driver, scratch, downloads):
                 offered = fix_buttons(driver)
                 if not offered:
                     break
-            if editor_bytes(driver, downloads, label) != native_fix(scratch, source, "--unsafe-fixes"):
+            if editor_bytes(driver, downloads) != native_fix(scratch, source, "--unsafe-fixes"):
                 fail(f"{what}: the suggestion differs from tervox-check --fix --unsafe-fixes")
     if mended == 0 or suggested == 0:
         fail(f"the collections gave {mended} files with safe fixes, {suggested} with one suggestion")
@@ -650,14 +816,14 @@ def a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads):
     fix[0].click()
     wait_for_check(driver, before)
     comma_mended = mistaken.replace(b"        3,80", b"        3.80", 1)
-    if editor_bytes(driver, downloads, "comma-crlf-sjis.dat") != comma_mended:
+    if editor_bytes(driver, downloads) != comma_mended:
         fail("the editor's Fix of a comma did not mend it alone in the CR LF Shift_JIS file")
     # After the download the fix is the file: open it again to see the edit.
     open_and_check(driver, path)
     before = checks(driver)
     hook(driver, "fix-all").send_keys(Keys.ENTER)
     wait_for_check(driver, before)
-    if editor_bytes(driver, downloads, "comma-crlf-sjis.dat") != native_fix(scratch, path):
+    if editor_bytes(driver, downloads) != native_fix(scratch, path):
         fail("Fix all safe on a CR LF Shift_JIS file differs from tervox-check --fix")
     open_and_check(driver, path)
     before = checks(driver)
@@ -679,7 +845,9 @@ def a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads):
     wait_for_check(driver, before)
     if "edited" in hook(driver, "file-info").text:
         fail("one undo did not take back Fix all safe")
-    if editor_bytes(driver, downloads, "comma-crlf-sjis.dat") != mistaken:
+    if "Fixes applied" in hook(driver, "info").text:
+        fail("the message of a fix stays after the fix is undone")
+    if editor_bytes(driver, downloads) != mistaken:
         fail("the file after undoing Fix all safe is not the file opened")
 
 
@@ -699,6 +867,36 @@ def a_fix_is_named_and_reached(driver):
     driver.switch_to.active_element.send_keys(Keys.TAB)
     if driver.switch_to.active_element != offered[0]:
         fail("Tab from a problem's entry does not reach its fix")
+
+
+def problems_reached_and_regions_named(driver):
+    """The first thing Tab reaches is a link to the problems, from which
+    the next Tab is on the first problem; every element the keyboard
+    reaches has a name."""
+    open_and_check(driver, os.path.join(ROOT, "tests", "hulls", "mistaken", "kg-point-one-place-right.dat"))
+    reached = driver.execute_script(
+        "return [...document.querySelectorAll('a[href], button, input, select, [tabindex]')]"
+        ".filter(e => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length > 0)")
+    skip = reached[0]
+    if skip.tag_name != "a" or skip.get_attribute("href").split("#")[-1] != "problems":
+        fail(f"the first element Tab reaches is {skip.tag_name} {skip.text!r}, not a way to the problems")
+    for element in reached:
+        if not element.accessible_name.strip():
+            fail(f"a {element.tag_name} the keyboard reaches has no name "
+                 f"({element.get_attribute('class') or element.get_attribute('id')})")
+    skip.send_keys(Keys.ENTER)
+    driver.switch_to.active_element.send_keys(Keys.TAB)
+    if driver.switch_to.active_element != hook(driver, "problems").find_element(By.TAG_NAME, "button"):
+        fail("the link to the problems does not lead the keyboard to the first problem")
+
+
+def a_new_file_opens_at_its_first_line(driver):
+    open_and_check(driver, os.path.join(ROOT, "examples", "wigley", "tervox.dat"))
+    driver.execute_script("document.querySelector('.cm-scroller').scrollTop = 100000")
+    open_and_check(driver, os.path.join(ROOT, "examples", "box-hull", "tervox.dat"))
+    top = driver.execute_script("return document.querySelector('.cm-scroller').scrollTop")
+    if top != 0:
+        fail(f"a new file opens scrolled {top} px down, where the last one was")
 
 
 def page_language(driver):
@@ -738,6 +936,8 @@ def japanese_check_is_the_programs(driver, scratch, downloads):
     problems = hook(driver, "problems").text
     if "KG 56 は" not in problems:
         fail(f"the problems are not in Japanese: {problems[:200]!r}")
+    if "警告" not in problems or "warning" in problems:
+        fail(f"the Japanese page does not name the severity once, in Japanese: {problems[:200]!r}")
     offered = [button.text for button in fix_buttons(driver)]
     if offered != ["提案を適用"]:
         fail(f"the Japanese page offers the KG's suggestion as {offered}")
@@ -751,6 +951,12 @@ def follows_the_browsers_language(web_url, scratch, downloads):
         headings = heading_texts(driver)
         if "問題" not in headings or "水線面" not in headings:
             fail(f"a Japanese browser gets no Japanese page: {headings}")
+        # New hull opens the Japanese template.
+        before = checks(driver)
+        hook(driver, "new-hull").click()
+        wait_for_check(driver, before)
+        if editor_bytes(driver, downloads) != template_bytes("ja"):
+            fail("the Japanese page's New hull does not open the Japanese template")
         japanese_check_is_the_programs(driver, scratch, downloads)
         for message in console_errors(driver):
             fail(f"the browser's console (Japanese): {message}")
@@ -862,6 +1068,11 @@ def main():
     web_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     try:
         driver.get(web_url)
+        for width, height in [(1366, 900), (390, 844)]:
+            for language in ["en", "ja"]:
+                the_first_screen(driver, width, height, language)
+        print("the first screen at 1366x900 and 390x844 (en, ja): three ways in, no problem")
+        driver.get(web_url)
         driver.find_element(By.ID, "platform").send_keys("Linux")
         files = data_files()
         for index, source in enumerate(files):
@@ -871,9 +1082,15 @@ def main():
         crlf_shift_jis_survives_an_edit(driver, downloads)
         print("an edit updates the problems; a CR LF Shift_JIS file survives an edit")
         big_and_binary_files_are_refused(driver, scratch)
-        print("a 5 MB file and an image get a clear message, and the page goes on")
+        print("a 5 MB file and an image get a clear message before anything is asked, and the page goes on")
+        expected = a_box_barge_typed_into_the_first_screen(driver, downloads)
+        a_refused_value_is_marked_at_its_box(driver, downloads, expected)
+        the_form_ends_the_lines_it_writes(driver, scratch, downloads)
+        print("a box barge typed into the first screen's form is complete, its results right; "
+              "a refused value is marked at its box; the form ends the lines it writes")
         a_student_starts_from_nothing(driver, downloads)
         print("the empty editor is checked; New hull, Home, the values form and a pasted column")
+        a_new_file_opens_at_its_first_line(driver)
         no_edit_is_lost(driver, web_url, downloads)
         print("a reload restores an edit; replacing an edited file asks")
         mended, suggested = fixes_are_the_programs(driver, scratch, downloads)
@@ -881,10 +1098,12 @@ def main():
               f"{suggested} files: the suggestion gives --fix --unsafe-fixes's")
         a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads)
         a_fix_is_named_and_reached(driver)
-        print("a fix keeps a CR LF Shift_JIS file, is one edit undo takes back, is named and reached")
+        problems_reached_and_regions_named(driver)
+        print("a fix keeps a CR LF Shift_JIS file, is one edit undo takes back, is named and "
+              "reached; a link leads to the problems; what the keyboard reaches is named")
         cr_only_lines_are_kept(driver, scratch, downloads)
         fits_a_phone(driver, scratch)
-        print("CR-only lines are kept; at 390 px the page fits the window")
+        print("CR-only lines are kept, or written as LF or CR LF in one click; at 390 px the page fits the window")
         switches_and_remembers(driver, web_url)
         follows_the_browsers_language(web_url, scratch, downloads)
         print("the page follows the browser's language, switches, remembers, and checks in Japanese")

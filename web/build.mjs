@@ -250,6 +250,15 @@ const examples = readdirSync(join(root, "examples")).sort();
 for (const name of examples) {
     mkdirSync(join(out, "examples", name), { recursive: true });
     cpSync(join(root, "examples", name, "tervox.dat"), join(out, "examples", name, "tervox.dat"));
+    // An example in another language, in a folder of its own (the
+    // template's Japanese captions in template/ja/).
+    for (const entry of readdirSync(join(root, "examples", name), { withFileTypes: true })) {
+        const language = join(root, "examples", name, entry.name, "tervox.dat");
+        if (entry.isDirectory() && existsSync(language)) {
+            mkdirSync(join(out, "examples", name, entry.name), { recursive: true });
+            cpSync(language, join(out, "examples", name, entry.name, "tervox.dat"));
+        }
+    }
 }
 writeFileSync(join(out, "examples", "index.json"), JSON.stringify(examples));
 

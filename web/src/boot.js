@@ -31,7 +31,7 @@ if (location.protocol === "file:") {
         note.append(texts[chosen], " ", command, " → ", address);
         note.lang = chosen;
         note.hidden = false;
-        for (const part of document.querySelectorAll("main, .controls")) {
+        for (const part of document.querySelectorAll("main, .controls, #start")) {
             part.hidden = true;
         }
     });
@@ -118,6 +118,17 @@ if (location.protocol !== "file:") {
     }
     self.tervoxStart = { compiled, example: null };
     const example = new URLSearchParams(location.search).get("example");
+    // The first screen (where to start) is for a page with nothing to
+    // open: with an example or a kept edit to come, it is not drawn at all.
+    let kept = null;
+    try {
+        kept = localStorage.getItem(DRAFT_KEY);
+    } catch {
+        // no storage: nothing kept
+    }
+    if (example || kept) {
+        document.documentElement.classList.add("opening");
+    }
     if (example) {
         const path = `examples/${encodeURIComponent(example)}/tervox.dat`;
         const response = fetch(path);

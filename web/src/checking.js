@@ -2,7 +2,7 @@
 // The file's checks: the first on the page's thread before the editor, then the editor's.
 import { check, instantiateNow } from "./core.js";
 import { state } from "./state.js";
-import { byId, element, nextFrame, showMessage } from "./dom.js";
+import { $, byId, element, nextFrame, showMessage } from "./dom.js";
 import { t } from "./language.js";
 import { folderName, platform } from "./platform.js";
 import { checkBytes } from "./worker-client.js";
@@ -11,6 +11,7 @@ import { applyFix, fixName } from "./fixes.js";
 import { show, showPicture, showResults, showRun, showViews } from "./views.js";
 import { showValues } from "./values-form.js";
 import { showEncodingTrouble, showFileInfo } from "./file-info.js";
+import { templateBytes } from "./files.js";
 
 // A larger file is checked first in the worker too: the page never waits
 // for it (a data file is a few KB).
@@ -19,6 +20,10 @@ const SEVERITY = { error: "error", warning: "warning", note: "info" };
 
 // The editor's check of its text: the problems as the editor's diagnostics.
 export async function lint(editorView) {
+    if (state.starting) {
+        showStartScreen();
+        return [];
+    }
     const checkedDoc = editorView.state.doc;
     const { bytes, missing } = currentBytes();
     showEncodingTrouble(missing);
@@ -81,6 +86,10 @@ export function showPlainText(text) {
     box.replaceChildren(element("pre", text, { class: "plain-text" }));
 }
 export async function checkBeforeEditor() {
+    if (state.starting) {
+        startEditorOnce();
+        return;
+    }
     const loaded = state.file;
     showFileInfo(loaded.bytes.length);
     const result = await firstCheck(loaded);
@@ -139,4 +148,42 @@ async function firstCheck({ bytes, name }) {
         }
     }
     return checkBytes(bytes);
+}
+
+// The first screen: what the page is for and the ways in, no problem and
+// no result (there is no file yet), and the form as the template's, its
+// captions and Simpson's multipliers filled in: typing the particulars and
+// the half-breadths into it gives a complete file.
+export async function showStartScreen() {
+    byId("start").hidden = false;
+    document.documentElement.classList.remove("opening");
+    showFileInfo();
+    $("problems").replaceChildren();
+    $("fix-all").hidden = true;
+    state.lastSummary = "";
+    byId("summary").textContent = "";
+    byId("timing").textContent = "";
+    $("prediction").textContent = "";
+    byId("report").textContent = "";
+    showResults({ results: null });
+    byId("picture").hidden = true;
+    byId("no-picture").hidden = false;
+    for (const name of ["report-download", "json-download", "picture-download"]) {
+        $(name).disabled = true;
+    }
+    const bytes = await templateBytes();
+    if (!bytes || !state.starting) {
+        return;
+    }
+    const result = await firstCheck({ bytes, name: state.file.name });
+    if (!state.starting || result.failure) {
+        return;
+    }
+    const checked = JSON.parse(new TextDecoder().decode(result.json)).files[0];
+    showValues({ ...checked, problems: [] });
+    // For tests and benchmarks: the page's first view is shown.
+    if (!document.body.dataset.firstCheck) {
+        document.body.dataset.firstCheck = performance.now().toFixed(1);
+        performance.mark("tervox:first-check");
+    }
 }

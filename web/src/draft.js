@@ -5,6 +5,7 @@ import { $, byId, showMessage } from "./dom.js";
 import { t } from "./language.js";
 import { DRAFT_KEY } from "./storage.js";
 import { load } from "./files.js";
+import { showLineEndChoice } from "./file-info.js";
 
 const LARGEST_DRAFT = 1024 * 1024; // an edit larger than this is not stored
 
@@ -33,7 +34,12 @@ export function saveDraft() {
         }
         localStorage.setItem(
             DRAFT_KEY,
-            JSON.stringify({ name: state.file.name, bytes: toBase64(state.file.bytes), text }),
+            JSON.stringify({
+                name: state.file.name,
+                bytes: toBase64(state.file.bytes),
+                text,
+                lineEnd: state.file.lineEnd,
+            }),
         );
     } catch {
         // storage full or refused: the edit stays in the editor only
@@ -47,6 +53,12 @@ export function restoreDraft() {
             return false;
         }
         load(draft.name, fromBase64(draft.bytes), draft.text);
+        // The line ends the page was asked to write (a CR-only file's).
+        if (["\n", "\r\n"].includes(draft.lineEnd) && draft.lineEnd !== state.file.lineEnd) {
+            state.file.lineEnd = draft.lineEnd;
+            state.edited = true;
+            showLineEndChoice();
+        }
         showMessage(t("page.restored", { name: draft.name }), "info");
         return true;
     } catch {
@@ -69,9 +81,19 @@ export function replaceEdited(what, replace, keep = () => {}) {
         box.hidden = true;
         $("replace-yes").onclick = null;
         $("replace-no").onclick = null;
+        document.removeEventListener("keydown", escape, true);
         (yes ? replace : keep)();
     };
     $("replace-yes").onclick = answer(true);
     $("replace-no").onclick = answer(false);
+    // Esc keeps the edit, as "Keep my edit" does.
+    const escape = (event) => {
+        if (event.key === "Escape") {
+            event.preventDefault();
+            event.stopPropagation();
+            answer(false)();
+        }
+    };
+    document.addEventListener("keydown", escape, true);
     $("replace-no").focus();
 }

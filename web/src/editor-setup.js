@@ -120,7 +120,18 @@ export function editorState(doc) {
             cm.linter(lint, { delay: 150 }),
             cm.EditorView.updateListener.of((update) => {
                 if (update.docChanged) {
-                    state.edited = !update.state.doc.eq(state.openedText);
+                    // Text typed on the first screen is the file now.
+                    if (state.starting) {
+                        state.starting = false;
+                        byId("start").hidden = true;
+                    }
+                    // The message of a fix goes with the next change (its
+                    // undo among them).
+                    if (state.fixShown && !update.transactions.some((tr) => tr.isUserEvent("input.fix"))) {
+                        state.fixShown = false;
+                        byId("info").textContent = "";
+                    }
+                    state.edited = isEdited(update.state.doc);
                     showFileInfo();
                     clearTimeout(state.draftTimer);
                     state.draftTimer = setTimeout(saveDraft, 300);
@@ -134,16 +145,30 @@ export function editorState(doc) {
     });
 }
 
+// Whether the editor's text, or the line ends it is written with, differ
+// from the file opened.
+export function isEdited(doc) {
+    return !doc.eq(state.openedText) || state.file.lineEnd !== state.file.openedLineEnd;
+}
+
+// A file opened in the editor, at its first line.
 export function putIntoEditor(text) {
     state.view.setState(editorState(state.openedText));
+    state.view.scrollDOM.scrollTop = 0;
+    state.view.scrollDOM.scrollLeft = 0;
     putEdit(text);
 }
 // An edit of the file opened (a restored draft), when there is one, as the
-// editor's text.
+// editor's text. It is where the editor's history starts: undo does not
+// take it back to the file opened behind the person's back, and the page
+// goes on knowing the text differs from that file.
 function putEdit(text) {
     if (text !== undefined && text !== state.openedText.toString()) {
         const { view } = state;
-        view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+        view.dispatch({
+            changes: { from: 0, to: view.state.doc.length, insert: text },
+            annotations: state.codemirror.Transaction.addToHistory.of(false),
+        });
     }
 }
 

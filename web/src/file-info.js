@@ -2,8 +2,10 @@
 // Around the editor: the file's name, size, encoding and line ends, and the cursor's place.
 import { byteLength, VALUE_RECORDS } from "./encoding.js";
 import { state } from "./state.js";
-import { byId } from "./dom.js";
+import { byId, element } from "./dom.js";
 import { t } from "./language.js";
+import { saveDraft } from "./draft.js";
+import { recheck } from "./editor-setup.js";
 
 function encodingName() {
     return state.file.encoding === "utf-8" ? "UTF-8" : "Shift_JIS";
@@ -14,7 +16,8 @@ function lineEndName() {
 }
 
 export function showFileInfo(bytes) {
-    if (!state.file) {
+    if (!state.file || state.starting) {
+        byId("file-name").textContent = ""; // nothing opened yet
         return;
     }
     if (bytes !== undefined) {
@@ -39,6 +42,46 @@ export function showLineEndNote() {
     } else {
         delete note.dataset.lineEnd;
     }
+    showLineEndChoice();
+}
+
+// Beside the note on CR-only line ends, the page's own mend of them: the
+// lines written with LF, or CR LF, ends; the file is then checked as
+// tervox reads it. Undone by opening the file again.
+export function showLineEndChoice() {
+    let choice = byId("line-end-choice");
+    if (!choice) {
+        choice = element("p", undefined, { id: "line-end-choice" });
+        for (const [end, key, hook] of [
+            ["\n", "page.line_end_lf", "line-end-lf"],
+            ["\r\n", "page.line_end_crlf", "line-end-crlf"],
+        ]) {
+            const button = element("button", "", { type: "button", "data-test": hook, "data-text": key });
+            button.addEventListener("click", () => writeLineEnds(end));
+            choice.append(button, " ");
+        }
+        byId("encoding-note").after(choice);
+    }
+    for (const button of choice.querySelectorAll("button")) {
+        button.textContent = t(button.dataset.text);
+    }
+    choice.hidden = !state.file || state.file.lineEnd !== "\r";
+}
+
+function writeLineEnds(end) {
+    const { file, view } = state;
+    if (!file || !view || file.lineEnd !== "\r") {
+        return; // the editor is still loading
+    }
+    state.file = { ...file, lineEnd: end };
+    state.mended = null;
+    state.edited = true;
+    showLineEndNote();
+    byId("encoding-note").textContent = "";
+    showFileInfo();
+    showCursor();
+    recheck();
+    saveDraft();
 }
 
 export function showCursor() {

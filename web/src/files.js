@@ -6,7 +6,7 @@ import { byId, element, showMessage } from "./dom.js";
 import { t } from "./language.js";
 import { DRAFT_KEY } from "./storage.js";
 import { currentBytes, editorLines, putIntoEditor } from "./editor-setup.js";
-import { checkBeforeEditor, showPlainText } from "./checking.js";
+import { checkBeforeEditor, showPlainText, showStartScreen } from "./checking.js";
 import { showCursor, showEncodingTrouble, showFileInfo, showLineEndNote } from "./file-info.js";
 import { replaceEdited } from "./draft.js";
 
@@ -17,9 +17,14 @@ export const NEW_FILE_NAME = "tervox.dat";
 // edit of it to show instead (a restored draft).
 export function load(name, bytes, text) {
     performance.mark("tervox:file-loaded");
+    state.starting = false;
+    state.refused.clear();
+    byId("start").hidden = true;
     const kind = describe(bytes);
     const lines = splitLines(bytes, kind.encoding, kind.lineEnd);
-    state.file = { name, bytes, lines, ...kind };
+    // `openedLineEnd`: the line end the file came with, which the person
+    // may have the page rewrite (a file of CR-only line ends).
+    state.file = { name, bytes, lines, ...kind, openedLineEnd: kind.lineEnd };
     state.mended = null;
     state.openedLines = lines.map((line) => line.text);
     state.openedText = state.view ? state.codemirror.Text.of(state.openedLines) : null;
@@ -56,34 +61,43 @@ function download(name, bytes) {
     setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-// A file of one's own: refused at once when it cannot be a data file.
-async function openBlob(name, blob) {
-    showMessage("");
-    if (blob.size > LARGEST_FILE) {
-        showMessage(
-            t("page.too_large", {
-                name,
-                size: (blob.size / 1048576).toFixed(1),
-            }),
-        );
-        return false;
+// Why a file cannot be a data file (too large, or not text), or null.
+function refusal(name, size, bytes) {
+    if (size > LARGEST_FILE) {
+        return t("page.too_large", { name, size: (size / 1048576).toFixed(1) });
     }
-    return openBytes(name, new Uint8Array(await blob.arrayBuffer()));
+    if (bytes && bytes.subarray(0, 65536).includes(0)) {
+        return t("page.not_text", { name });
+    }
+    return null;
 }
 
 function openBytes(name, bytes) {
-    if (bytes.subarray(0, 65536).includes(0)) {
-        showMessage(t("page.not_text", { name }));
+    const refused = refusal(name, bytes.length, bytes);
+    if (refused) {
+        showMessage(refused);
         return false;
     }
     load(name, bytes);
     return true;
 }
 
-export function openOwn(chosen) {
+// A file of one's own: refused at once when it cannot be a data file,
+// before an edit is asked about; else opened in place of the file (an
+// edited one asks).
+export async function openOwn(chosen) {
+    showMessage("");
+    let refused = refusal(chosen.name, chosen.size, null);
+    const bytes = refused ? null : new Uint8Array(await chosen.arrayBuffer());
+    refused ??= refusal(chosen.name, bytes.length, bytes);
+    if (refused) {
+        showMessage(refused);
+        return;
+    }
     replaceEdited(chosen.name, () => {
         byId("example").value = "";
-        openBlob(chosen.name, chosen);
+        state.shownExample = "";
+        load(chosen.name, bytes);
     });
 }
 
@@ -129,6 +143,7 @@ export function chooseExample(event) {
         name,
         () => {
             state.shownExample = name;
+            byId("example").value = name;
             openExample(name);
         },
         () => {
@@ -137,18 +152,43 @@ export function chooseExample(event) {
     );
 }
 
+// The template in the page's language: its captions are the person's to
+// read (tervox reads only columns 1-12, the same in every language). The
+// Japanese one is in Shift_JIS, as tervox's report is.
+const TEMPLATES = { en: "examples/template/tervox.dat", ja: "examples/template/ja/tervox.dat" };
+export function templateBytes() {
+    const path = TEMPLATES[state.language] ?? TEMPLATES.en;
+    // fetched once; a failed fetch is tried again the next time
+    state.templates[path] ??= fetchBytes(path).then((bytes) => {
+        if (!bytes) {
+            delete state.templates[path];
+        }
+        return bytes;
+    });
+    return state.templates[path];
+}
+
 // A new hull: the template, in place of the file (an edited one asks).
 export function newHull() {
     replaceEdited(t("page.new_hull_what"), async () => {
         byId("example").value = "";
         state.shownExample = "";
-        const bytes = await fetchBytes("examples/template/tervox.dat");
+        const bytes = await templateBytes();
         if (bytes) {
             showMessage("");
             openBytes(NEW_FILE_NAME, bytes);
             state.view?.focus();
         }
     });
+}
+
+// The page with nothing opened: its first screen (what it is for, and the
+// ways in), an empty editor, and the form of the template, which the first
+// value typed into it opens.
+export function startScreen() {
+    load(NEW_FILE_NAME, new Uint8Array());
+    state.starting = true;
+    showStartScreen();
 }
 
 // The names of the examples into their list.
@@ -158,6 +198,7 @@ export function listExamples() {
         .then((names) => {
             for (const name of names) {
                 byId("example").append(element("option", name, { value: name }));
+                byId("start-example").append(element("option", name, { value: name }));
             }
             byId("example").value = names.includes(state.shownExample) ? state.shownExample : "";
         })
@@ -193,12 +234,18 @@ export function downloadData() {
         showEncodingTrouble(missing);
         return;
     }
-    download(state.file.name, bytes);
+    // tervox reads its data from tervox.dat alone, whatever the file was called.
+    download(NEW_FILE_NAME, bytes);
     // The downloaded bytes are now the file: what follows is measured
     // against them, and the stored edit is no longer needed.
     if (state.edited) {
         const { file } = state;
-        state.file = { ...file, bytes, lines: splitLines(bytes, file.encoding, file.lineEnd) };
+        state.file = {
+            ...file,
+            bytes,
+            lines: splitLines(bytes, file.encoding, file.lineEnd),
+            openedLineEnd: file.lineEnd,
+        };
         state.openedText = state.view.state.doc;
         state.openedLines = editorLines();
         state.edited = false;

@@ -34,6 +34,7 @@ export async function applyFix(offer, problem) {
     }
     showMended(result.fixed);
     showMessage(t("page.fixed", { count: result.applied }), "info");
+    state.fixShown = true;
     state.codemirror.forceLinting(state.view);
 }
 

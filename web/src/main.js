@@ -10,25 +10,26 @@ import { showCursor, showFileInfo } from "./file-info.js";
 import { showGlossary } from "./views.js";
 import { restoreDraft, saveDraft } from "./draft.js";
 import {
-    NEW_FILE_NAME,
     chooseExample,
     downloadData,
     downloadJson,
     downloadPicture,
     downloadReport,
     listExamples,
-    load,
     newHull,
     openExample,
     openOwn,
+    startScreen,
 } from "./files.js";
 
 // The tervox page: a data file in an editor with its problems where they
 // are, the values as a form beside the text, the results, the run's
 // prediction, the waterplane and the report, all from the same cores as
 // the programs, running in a worker. Nothing leaves the browser. The page
-// starts with an empty file, checked as it is typed; an edit is kept in the
-// browser's storage until it is downloaded or replaced. A problem with a fix
+// starts with its first screen (the template, a file or an example; the
+// form is the template's) and an empty editor, checked once typed in; an
+// edit is kept in the browser's storage until it is downloaded or
+// replaced. A problem with a fix
 // offers it, and the safe ones mend the file at once, by the cores' own
 // fixes: tervox-check --fix's bytes.
 
@@ -45,13 +46,15 @@ function applyLanguage() {
     showCursor();
 }
 
-$("file-input").addEventListener("change", (event) => {
-    const chosen = event.target.files[0];
-    event.target.value = "";
-    if (chosen) {
-        openOwn(chosen);
-    }
-});
+for (const input of [$("file-input"), byId("start-file")]) {
+    input.addEventListener("change", (event) => {
+        const chosen = event.target.files[0];
+        event.target.value = "";
+        if (chosen) {
+            openOwn(chosen);
+        }
+    });
+}
 // A file dropped anywhere, the editor too, is opened as a file (the
 // editor would insert its text); dropped text is the editor's own.
 document.addEventListener("dragover", (event) => event.preventDefault());
@@ -68,7 +71,9 @@ document.addEventListener(
     true,
 );
 byId("example").addEventListener("change", chooseExample);
+byId("start-example").addEventListener("change", chooseExample);
 $("new-hull").addEventListener("click", newHull);
+byId("start-new").addEventListener("click", newHull);
 $("report-download").addEventListener("click", downloadReport);
 $("json-download").addEventListener("click", downloadJson);
 $("picture-download").addEventListener("click", downloadPicture);
@@ -96,8 +101,8 @@ applyLanguage();
 byId("platform").value = localStorage.getItem(PLATFORM_KEY) ?? defaultPlatform();
 restoreFolder();
 // An unsaved edit comes back first; else index.html?example=NAME opens that
-// example at once, while the list of examples comes; else the page starts
-// with an empty file, checked as it is typed or pasted.
+// example at once, while the list of examples comes; else the page shows
+// its first screen, with an empty editor checked once typed or pasted into.
 const asked = new URLSearchParams(location.search).get("example");
 (async () => {
     if (!restoreDraft()) {
@@ -105,7 +110,7 @@ const asked = new URLSearchParams(location.search).get("example");
             state.shownExample = asked;
             await openExample(asked);
         } else {
-            load(NEW_FILE_NAME, new Uint8Array());
+            startScreen();
         }
     }
     // A restored edit, or no file (the example could not be fetched):

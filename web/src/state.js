@@ -11,6 +11,8 @@ export const state = {
     openedLines: [""],
     openedText: null,
     edited: false,
+    // The message of the last fix is shown (it goes with the next change).
+    fixShown: false,
     // The bytes mended by the last fix and the editor's text they became:
     // the download and the checks take those bytes while the text is
     // unchanged.
@@ -18,6 +20,13 @@ export const state = {
     // An edit restored from the browser's storage, waiting for the editor,
     // which encodes it.
     waitingText: undefined,
+    // Nothing opened yet: the page shows its first screen, and no problem.
+    starting: false,
+    // The templates' bytes (promises), by path.
+    templates: {},
+    // Values the form refused, by their index in file order: the text as
+    // typed, its message, and the record's columns 1-12 when it was typed.
+    refused: new Map(),
     // The example shown in the list of examples ("" for none).
     shownExample: "",
 
