@@ -358,7 +358,7 @@ TEST(FixProgram, DiffAppliedByPatchIsWhatFixWrites) {
     write_file(dir.file("fixed-ja.dat"), mistaken);
     japanese.arguments = {"--lang=ja", "--data-only", "--fix", "fixed-ja.dat"};
     const ProgramResult japanese_fix = run_program(dir.path(), japanese);
-    EXPECT_NE(japanese_fix.standard_error.find("fixed-ja.dat: 4 件の問題を修正した"),
+    EXPECT_NE(japanese_fix.standard_error.find("fixed-ja.dat: 4 件の指摘を修正した"),
               std::string::npos)
         << japanese_fix.standard_error;
     EXPECT_EQ(read_file(dir.file("fixed-ja.dat")), meant);
@@ -416,7 +416,9 @@ TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
             EXPECT_FALSE(check::text_template(check::explanation_text(kind.id), language).empty());
             const std::string text = check::explanation(kind.id, language);
             EXPECT_EQ(text.find('{'), std::string::npos) << text; // every name filled in
-            // An error cannot be switched off; anything else says how.
+            // An error cannot be switched off; anything else says how: a
+            // finding about the run's files, which has no line, by the whole
+            // file's directive only.
             std::string option = "--disable=";
             if (kind.level == check::Level::error) {
                 EXPECT_EQ(text.find(option), std::string::npos) << text;
@@ -426,6 +428,11 @@ TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
             } else {
                 option += kind.name;
                 EXPECT_NE(text.find(option), std::string::npos);
+                const std::string name(kind.name);
+                EXPECT_NE(text.find("disable-file=" + name + "`"), std::string::npos) << text;
+                EXPECT_EQ(text.find("`tervox-check: disable=" + name + "`") == std::string::npos,
+                          kind.concern == check::Concern::run)
+                    << text;
             }
         }
     }

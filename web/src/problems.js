@@ -20,13 +20,15 @@ export function showProblems(checked, offer) {
         const place = problem.line ? `${problem.line}:${problem.column}` : t("page.whole_file");
         const button = element("button", "", { type: "button", class: problem.severity });
         button.append(element("span", place, { class: "place" }));
-        // The line names the severity as the programs do; a language whose
-        // word for it differs shows its own word before.
+        // The line names the severity once: as the programs do in English,
+        // and in its own word alone in a language whose word differs.
         const severity = t(`page.severity_${problem.severity}`);
-        if (severity !== problem.severity) {
+        if (severity === problem.severity) {
+            button.append(element("span", ` ${problem.severity}: ${problem.message} `));
+        } else {
             button.append(element("span", severity, { class: "severity" }));
+            button.append(element("span", ` ${problem.message} `));
         }
-        button.append(element("span", ` ${problem.severity}: ${problem.message} `));
         if (problem.hint) {
             button.append(element("span", problem.hint, { class: "hint" }));
         }
