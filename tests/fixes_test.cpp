@@ -416,9 +416,7 @@ TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
             EXPECT_FALSE(check::text_template(check::explanation_text(kind.id), language).empty());
             const std::string text = check::explanation(kind.id, language);
             EXPECT_EQ(text.find('{'), std::string::npos) << text; // every name filled in
-            // An error cannot be switched off; anything else says how: a
-            // finding about the run's files, which has no line, by the whole
-            // file's directive only.
+            // An error cannot be switched off; anything else says how.
             std::string option = "--disable=";
             if (kind.level == check::Level::error) {
                 EXPECT_EQ(text.find(option), std::string::npos) << text;
@@ -428,12 +426,26 @@ TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
             } else {
                 option += kind.name;
                 EXPECT_NE(text.find(option), std::string::npos);
-                const std::string name(kind.name);
-                EXPECT_NE(text.find("disable-file=" + name + "`"), std::string::npos) << text;
-                EXPECT_EQ(text.find("`tervox-check: disable=" + name + "`") == std::string::npos,
-                          kind.concern == check::Concern::run)
-                    << text;
             }
+        }
+    }
+}
+
+// A finding about the report beside the file has no line, and a directive
+// at a value's line does not reach it; the whole file's does, as it does
+// a finding at a line.
+TEST(Explanations, SayWhichDirectiveReachesTheFinding) {
+    for (const auto& [id, at_a_line] : {std::pair{check::FindingId::report_not_regular, false},
+                                        std::pair{check::FindingId::out_of_step, true},
+                                        std::pair{check::FindingId::kg_of_whole_ship, true}}) {
+        const std::string name(check::finding_kind(id).name);
+        for (const check::Language language : check::languages()) {
+            const std::string text = check::explanation(id, language);
+            EXPECT_NE(text.find("`tervox-check: disable-file=" + name + "`"), std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("`tervox-check: disable=" + name + "`") != std::string::npos,
+                      at_a_line)
+                << text;
         }
     }
 }
