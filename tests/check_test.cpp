@@ -626,7 +626,7 @@ TEST(CheckProgram, SaysInOneLineWhenAFileCannotBeRead) {
     options.arguments = {"missing.dat"};
     options.environment = {{"LANG", "ja_XX.UTF-8"}};
     EXPECT_EQ(run_program(folder.dir.path(), options).standard_error,
-              "tervox-check: missing.dat: そのようなファイルやディレクトリはありません\n");
+              "tervox-check: missing.dat: そのようなファイルやフォルダはない\n");
     EXPECT_NE(result.standard_output.find("tervox.dat: 102 complete lines"), std::string::npos);
 }
 
@@ -657,6 +657,14 @@ TEST(CheckProgram, ReadsStandardInput) {
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_NE(result.standard_output.find("(standard input):62:12: error:"), std::string::npos)
         << result.standard_output;
+    // Named in the language's words in the text, and alike for scripts in JSON.
+    options.environment = {{"LANG", "ja_XX.UTF-8"}};
+    EXPECT_NE(run_program(dir.path(), options).standard_output.find("(標準入力):62:12: error:"),
+              std::string::npos);
+    options.arguments = {"--json", "-"};
+    EXPECT_NE(
+        run_program(dir.path(), options).standard_output.find("\"file\": \"(standard input)\""),
+        std::string::npos);
 }
 
 TEST(CheckProgram, AnswersHelpAndVersion) {

@@ -358,7 +358,7 @@ TEST(FixProgram, DiffAppliedByPatchIsWhatFixWrites) {
     write_file(dir.file("fixed-ja.dat"), mistaken);
     japanese.arguments = {"--lang=ja", "--data-only", "--fix", "fixed-ja.dat"};
     const ProgramResult japanese_fix = run_program(dir.path(), japanese);
-    EXPECT_NE(japanese_fix.standard_error.find("fixed-ja.dat: 4 件の問題を修正した"),
+    EXPECT_NE(japanese_fix.standard_error.find("fixed-ja.dat: 4 件の指摘を修正した"),
               std::string::npos)
         << japanese_fix.standard_error;
     EXPECT_EQ(read_file(dir.file("fixed-ja.dat")), meant);
@@ -427,6 +427,25 @@ TEST(Explanations, EveryIdHasItsOwnInEveryLanguage) {
                 option += kind.name;
                 EXPECT_NE(text.find(option), std::string::npos);
             }
+        }
+    }
+}
+
+// A finding about the report beside the file has no line, and a directive
+// at a value's line does not reach it; the whole file's does, as it does
+// a finding at a line.
+TEST(Explanations, SayWhichDirectiveReachesTheFinding) {
+    for (const auto& [id, at_a_line] : {std::pair{check::FindingId::report_not_regular, false},
+                                        std::pair{check::FindingId::out_of_step, true},
+                                        std::pair{check::FindingId::kg_of_whole_ship, true}}) {
+        const std::string name(check::finding_kind(id).name);
+        for (const check::Language language : check::languages()) {
+            const std::string text = check::explanation(id, language);
+            EXPECT_NE(text.find("`tervox-check: disable-file=" + name + "`"), std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("`tervox-check: disable=" + name + "`") != std::string::npos,
+                      at_a_line)
+                << text;
         }
     }
 }

@@ -458,7 +458,20 @@ TEST(HullJudgement, KgInFeetOutOfScaleIsMendedAsFeet) {
         ASSERT_TRUE(after.results && right.results);
         EXPECT_NEAR(after.results->gm, right.results->gm, 0.01);
         EXPECT_FALSE(after.has(check::Level::warning)) << listed(after);
+        // A note on the hull as meant says that its KG is not the one
+        // written; on the hull as written, it names the KG as it stands.
+        for (const auto& [hull, note] : {std::pair{&check, check::Text::kg_of_whole_ship_meant},
+                                         std::pair{&right, check::Text::kg_of_whole_ship}}) {
+            for (const check::Problem& p : hull->problems) {
+                if (p.id == check::FindingId::kg_of_whole_ship) {
+                    EXPECT_EQ(p.message.text, note) << listed(*hull);
+                }
+            }
+        }
     }
+    const check::FileCheck feet =
+        check::check_file(bytes_of(HULLS / "mistaken/kg-in-feet-on-a-trimaran-float.dat"), folder);
+    EXPECT_TRUE(feet.has(check::Level::note)) << listed(feet);
 }
 
 // A blank KG reads 0: a warning at its line without a value to suggest.

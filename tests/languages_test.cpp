@@ -101,6 +101,17 @@ TEST(Translations, TheLanguagesAreThePoFiles) {
     }
 }
 
+// The text as a Shift_JIS terminal shows it: the C library has no place
+// there for the full-width tilde of "1～12", and the checker writes the wave
+// dash, at the code (0x8160) code page 932 gives the tilde.
+std::string as_shift_jis_shows(std::string_view text) {
+    std::string shown(text);
+    for (std::size_t at = shown.find("～"); at != std::string::npos; at = shown.find("～", at)) {
+        shown.replace(at, std::string_view("～").size(), "〜");
+    }
+    return shown;
+}
+
 // Japanese terminals are UTF-8, EUC-JP or Shift_JIS (code page 932 on
 // Windows): every Japanese text must have a place in each, or the checker
 // would fall back to English there.
@@ -108,7 +119,9 @@ TEST(Translations, JapaneseFitsEveryJapaneseCharacterSet) {
     for (const char* set : {"EUC-JP", "SHIFT_JIS", "CP932"}) {
         for (std::size_t k = 1; k < check::TEXT_COUNT; ++k) {
             const std::string_view text = check::TEXTS[static_cast<std::size_t>(japanese())][k];
-            EXPECT_EQ(converted(converted(text, "UTF-8", set), set, "UTF-8"), text)
+            const std::string shown =
+                std::string_view(set) == "SHIFT_JIS" ? as_shift_jis_shows(text) : std::string(text);
+            EXPECT_EQ(converted(converted(shown, "UTF-8", set), set, "UTF-8"), shown)
                 << set << ": " << check::text_key(static_cast<Text>(k));
         }
     }
@@ -293,7 +306,7 @@ TEST(LanguagesProgram, JapaneseTableLinesUp) {
     const std::vector<std::string> lines =
         lines_of(run_checker(folder, {}, {{"LANG", UNINSTALLED_JAPANESE}}).standard_output);
     ASSERT_GT(lines.size(), 52U);
-    const std::size_t heading = lines[1].find("1-12");
+    const std::size_t heading = lines[1].find("1～12");
     ASSERT_NE(heading, std::string::npos) << lines[1];
     for (std::size_t k = 2; k < 52; ++k) {
         const std::size_t field = lines[k].find('`');
@@ -339,7 +352,7 @@ TEST(LanguagesProgram, JapaneseInTheLocalesCharacterSet) {
     EXPECT_EQ(run_checker(folder, {}, {{"LC_ALL", "ja_JP.eucJP"}}).standard_output,
               converted(utf8, "UTF-8", "EUC-JP"));
     EXPECT_EQ(run_checker(folder, {}, {{"LC_ALL", "ja_JP.SJIS"}}).standard_output,
-              converted(utf8, "UTF-8", "SHIFT_JIS"));
+              converted(as_shift_jis_shows(utf8), "UTF-8", "SHIFT_JIS"));
 }
 
 TEST(LanguagesProgram, HelpAndInvocationErrorsInJapanese) {
@@ -351,8 +364,8 @@ TEST(LanguagesProgram, HelpAndInvocationErrorsInJapanese) {
     const ProgramResult wrong = run_checker(folder, {"--bogus"}, japanese);
     EXPECT_EQ(wrong.exit_status, 3);
     EXPECT_EQ(wrong.standard_error,
-              "tervox-check: 認識できないオプション '--bogus' です\n詳しくは 'tervox-check --help' "
-              "を実行してください。\n");
+              "tervox-check: オプション '--bogus' は認識できない\n詳しくは 'tervox-check --help' "
+              "を実行すること。\n");
     const ProgramResult language = run_checker(folder, {"--lang=fr"}, {});
     EXPECT_EQ(language.exit_status, 3);
     EXPECT_NE(language.standard_error.find("no language 'fr'"), std::string::npos);
@@ -374,8 +387,8 @@ TEST(LanguagesProgram, HelpAndErrorListTheLanguages) {
               "tervox-check: option '--lang': no language 'fr' (ja or en)\n"
               "Try 'tervox-check --help'.\n");
     EXPECT_EQ(run_checker(folder, {"--lang=EN"}, japanese).standard_error,
-              "tervox-check: オプション '--lang' の言語 'EN' はありません（ja または en）\n"
-              "詳しくは 'tervox-check --help' を実行してください。\n");
+              "tervox-check: オプション '--lang' の言語 'EN' はない（ja または en）\n"
+              "詳しくは 'tervox-check --help' を実行すること。\n");
 }
 
 // UTF-8 text as characters, for the regular expressions.
@@ -396,58 +409,85 @@ std::wstring wide(std::string_view text) {
 
 // Everything the checker says in Japanese over the collections (every
 // example and hull, in one run, again with --working, and each alone with
-// its picture, --help, the option and file errors), read as a naval
-// architect reads it: one term per quantity, as the report spells it; a
-// station's number never in brackets after a quantity, where it reads as
-// the value; the beam always 水線幅; questions in the である style; no
-// chain of colons; a blank between Japanese and a word or figure in ASCII.
+// its picture; in JSON; from standard input; --fix's count; every
+// explanation, --help, the option and file errors), in one text.
+const std::string& said_in_japanese() {
+    static const std::string said = [] {
+        const Folder folder;
+        std::vector<std::string> files;
+        for (const char* collection : {"tests/hulls/correct", "tests/hulls/mistaken"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(SOURCE / collection)) {
+                files.push_back(entry.path().string());
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(SOURCE / "examples")) {
+            files.push_back((entry.path() / "tervox.dat").string());
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_GT(files.size(), 35U);
+        const std::vector<std::pair<std::string, std::string>> japanese{
+            {"LANG", UNINSTALLED_JAPANESE}};
+        std::vector<std::vector<std::string>> runs{files};
+        runs.push_back(files);
+        runs.back().insert(runs.back().begin(), "--working");
+        for (const std::string& file : files) {
+            runs.push_back({"--brief", "--svg", folder.dir.file("picture.svg"), file});
+        }
+        for (const check::FindingKind& kind : check::FINDINGS) {
+            runs.push_back({"--explain=" + std::string(kind.name)});
+        }
+        for (const std::vector<std::string>& arguments :
+             std::vector<std::vector<std::string>>{{"--help"},
+                                                   {"--explain"},
+                                                   {"--explain=kg-negativ"},
+                                                   {"--bogus"},
+                                                   {"--lang"},
+                                                   {"--lang=fr"},
+                                                   {"--disable=no-such-id"},
+                                                   {"--disable=report-missing"},
+                                                   {"--svg=a.svg", "tervox.dat", "tervox.dat"},
+                                                   {"--svg=tervox.out", "tervox.dat"},
+                                                   {"--curves=c.svg", "tervox.dat"},
+                                                   {"--csv", "--json", "tervox.dat"},
+                                                   {"--fix", "-"},
+                                                   {"no-such-file.dat"},
+                                                   {"."}}) {
+            runs.push_back(arguments);
+        }
+        std::string text;
+        for (const std::vector<std::string>& arguments : runs) {
+            const ProgramResult result = run_checker(folder, arguments, japanese);
+            text += result.standard_output + result.standard_error;
+            for (const std::string& complaint : lines_of(result.standard_error)) {
+                EXPECT_FALSE(ascii(complaint)) << "English left in: " << complaint;
+            }
+            if (arguments.size() == 4 && arguments[0] == "--brief") {
+                // The picture's texts, without their markup.
+                const std::regex markup("<[^>]*>");
+                text += std::regex_replace(
+                    testing_support::read_file(folder.dir.file("picture.svg")), markup, " ");
+            }
+        }
+        // Standard input, and --fix's count of what it mended.
+        RunOptions options;
+        options.program = TERVOX_CHECK_PROGRAM;
+        options.arguments = {"-"};
+        options.environment = japanese;
+        options.standard_input_path =
+            (SOURCE / "tests/hulls/mistaken/kg-point-one-place-right.dat");
+        text += testing_support::run_program(folder.dir.path(), options).standard_output;
+        text += run_checker(folder, {"--fix", "tervox.dat"}, japanese).standard_error;
+        return text;
+    }();
+    return said;
+}
+
+// A station's number never in brackets after a quantity, where it reads as
+// the value; one term per quantity, as the report spells it; the beam
+// always 水線幅; questions in the である style; no chain of colons; a blank
+// between Japanese and a word or figure in ASCII.
 TEST(LanguagesProgram, JapaneseKeepsOneTermPerQuantity) {
-    const Folder folder;
-    std::vector<std::string> files;
-    for (const char* collection : {"tests/hulls/correct", "tests/hulls/mistaken"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(SOURCE / collection)) {
-            files.push_back(entry.path().string());
-        }
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(SOURCE / "examples")) {
-        files.push_back((entry.path() / "tervox.dat").string());
-    }
-    std::sort(files.begin(), files.end());
-    ASSERT_GT(files.size(), 35U);
-    const std::vector<std::pair<std::string, std::string>> japanese{{"LANG", UNINSTALLED_JAPANESE}};
-    std::vector<std::vector<std::string>> runs{files};
-    runs.push_back(files);
-    runs.back().insert(runs.back().begin(), "--working");
-    for (const std::string& file : files) {
-        runs.push_back({"--brief", "--svg", folder.dir.file("picture.svg"), file});
-    }
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--help"},
-                                               {"--bogus"},
-                                               {"--lang"},
-                                               {"--lang=fr"},
-                                               {"--disable=no-such-id"},
-                                               {"--svg=a.svg", "tervox.dat", "tervox.dat"},
-                                               {"--curves=c.svg", "tervox.dat"},
-                                               {"--csv", "--json", "tervox.dat"},
-                                               {"no-such-file.dat"},
-                                               {"."}}) {
-        runs.push_back(arguments);
-    }
-    std::string said;
-    for (const std::vector<std::string>& arguments : runs) {
-        const ProgramResult result = run_checker(folder, arguments, japanese);
-        said += result.standard_output + result.standard_error;
-        for (const std::string& complaint : lines_of(result.standard_error)) {
-            EXPECT_FALSE(ascii(complaint)) << "English left in: " << complaint;
-        }
-        if (arguments.size() == 4) {
-            // The picture's texts, without their markup.
-            const std::regex markup("<[^>]*>");
-            said += std::regex_replace(testing_support::read_file(folder.dir.file("picture.svg")),
-                                       markup, " ");
-        }
-    }
+    const std::string& said = said_in_japanese();
     EXPECT_NE(said.find("オーヂネート"), std::string::npos);
     const std::wregex quantity_then_bracketed_number(
         L"(吃水|排水量|キール上重心高さ|オーヂネート間長さ|水線半幅|水線幅|シンプソン乗数|乗数|"
@@ -473,6 +513,211 @@ TEST(LanguagesProgram, JapaneseKeepsOneTermPerQuantity) {
         EXPECT_FALSE(std::regex_search(text, bare_breadth));
         EXPECT_FALSE(std::regex_search(text, run_together));
         EXPECT_LE(std::count(text.begin(), text.end(), L'：'), 1);
+    }
+}
+
+// The Japanese manual pages as read: the lines a "\c" joins made one, the
+// font changes and roff's escapes of the hyphen and the blank undone.
+std::string manual_as_read(const std::string& page) {
+    std::string text = testing_support::read_file(std::string(TERVOX_MANUALS) + "/ja/" + page);
+    for (const auto& [escape, meant] :
+         std::vector<std::pair<std::string, std::string>>{{"\\c\n", ""},
+                                                          {"\\fB", ""},
+                                                          {"\\fR", ""},
+                                                          {"\\fI", ""},
+                                                          {"\\fP", ""},
+                                                          {"\\-", "-"},
+                                                          {"\\ ", " "},
+                                                          {"\\&", ""},
+                                                          {"\\%", ""},
+                                                          {"\\:", ""}}) {
+        for (std::size_t at = text.find(escape); at != std::string::npos;
+             at = text.find(escape, at)) {
+            text.replace(at, escape.size(), meant);
+            at += meant.size();
+        }
+    }
+    return text;
+}
+
+// po/ja.po's texts, the page's among them, as the programs show them, a
+// value in the place of each value's name.
+std::string japanese_texts() {
+    const std::string po = bytes_of(SOURCE / "po/ja.po");
+    std::string texts;
+    const std::regex quoted("^(msgstr )?\"(.*)\"$");
+    for (const std::string& line : lines_of(po)) {
+        std::smatch part;
+        if (!line.starts_with("msgid") && std::regex_match(line, part, quoted)) {
+            std::string text = part[2];
+            for (std::size_t at = text.find('\\'); at != std::string::npos;
+                 at = text.find('\\', at + 1)) {
+                text.replace(at, 2, text[at + 1] == 'n' ? "\n" : text.substr(at + 1, 1));
+            }
+            // A value's name stands for a value.
+            texts += std::regex_replace(text, std::regex("\\{[a-z_]+\\}"), "〇");
+        }
+        if (line.empty()) {
+            texts += "\n";
+        }
+    }
+    return texts;
+}
+
+// Everything in Japanese a user reads: the checker's outputs, the texts of
+// po/ja.po (the page's too), both manual pages and README.ja.md.
+std::vector<std::pair<std::string, std::string>> everything_in_japanese() {
+    return {{"the checker's output", said_in_japanese()},
+            {"po/ja.po", japanese_texts()},
+            {"tervox(1)", manual_as_read("tervox.1")},
+            {"tervox-check(1)", manual_as_read("tervox-check.1")},
+            {"README.ja.md", bytes_of(SOURCE / "README.ja.md")}};
+}
+
+// One term for each thing, as a Japanese naval architect writes it, in one
+// register; each form that must not stand, with the reason.
+TEST(LanguagesProgram, JapaneseKeepsOneTermForEachThing) {
+    struct Form {
+        const wchar_t* pattern;
+        const char* reason;
+    };
+    const std::vector<Form> forbidden{
+        {L"注意", "the severity note is 注記"},
+        {L"注釈", "columns 13 on are the コメント"},
+        {L"[^、（]注記は 13|13 桁目以降の注記|注記の桁",
+         "注記 is the severity: columns 13 on are the コメント"},
+        {L"半オーヂネート", "the half stations are 中間オーヂネート"},
+        {L"訂正", "a fix is 修正"},
+        {L"止め|止ま[らりる]", "a finding is disabled (無効にする), never stopped"},
+        {L"所見", "findings are 指摘"},
+        {L"問題なし|件の問題|問題だけ|問題点|問題の一覧|その問題", "findings are 指摘, never 問題"},
+        {L"ディレクトリ", "a folder is フォルダ"},
+        {L"雛形", "the template is ひな形"},
+        {L"慣性モーメント", "the waterplane's is the 二次モーメント"},
+        {L"シンプソン則|シンプソンの法則|第一法則|第 1 則", "the rule is シンプソン第 1 法則"},
+        {L"[0-9]-[0-9]+ ?桁", "a range of columns is written 1～12 桁"},
+        {L"キールヨット", "the craft is the キール付きヨット"},
+        {L"最も軽い吃水", "the draught is 最も浅い吃水"},
+        {L"オフセット[^表]|オフセット$",
+         "a station's offset is its 水線半幅; オフセット only for the table"},
+        {L"絶対名|絶対フォルダ名|絶対ファイル名", "an absolute name is a 絶対パス"},
+        {L"全幅", "全幅 is the breadth overall: a station's is 両舷の水線幅"},
+        {L"です|でした|ます[。、）」]|ます$|ました|ません|ください", "one register: である"},
+        {L"はずである。|はずだ", "a prediction is said, not guessed at"},
+        {L"\\{[a-z_]+\\}", "a value's name left in the text"},
+        {L"、\\.\\.\\.|\\.\\.\\.、|[0-9], [0-9]", "a list in Japanese is written with 、 and …"},
+        {L"ID: ", "full-width punctuation in a Japanese sentence"},
+    };
+    for (const auto& [where, text] : everything_in_japanese()) {
+        for (const std::string& line : lines_of(text)) {
+            if (line.starts_with("    tervox: ") || ascii(line)) {
+                continue; // tervox's own lines, and lines without Japanese
+            }
+            const std::wstring wide_line = wide(line);
+            for (const Form& form : forbidden) {
+                EXPECT_FALSE(std::regex_search(wide_line, std::wregex(form.pattern)))
+                    << where << ": " << form.reason << ":\n"
+                    << line;
+            }
+        }
+    }
+    // Each term stands where its thing is named.
+    const std::string all = [] {
+        std::string joined;
+        for (const auto& [where, text] : everything_in_japanese()) {
+            joined += text;
+        }
+        return joined;
+    }();
+    for (const char* term :
+         {"注記", "コメント", "中間オーヂネート", "修正", "無効にする", "指摘", "キール付きヨット",
+          "最も浅い吃水", "ひな形", "フォルダ", "二次モーメント", "シンプソン第 1 法則", "1～12 桁",
+          "絶対パス", "オフセット表"}) {
+        EXPECT_NE(all.find(term), std::string::npos) << term;
+    }
+}
+
+// A warning names the height of the centre of gravity one way: KG, or the
+// report's caption, never both in one finding's message and hint.
+TEST(LanguagesProgram, JapaneseNamesKgOneWayInAFinding) {
+    std::vector<std::string> arguments{"--json"};
+    for (const char* collection : {"tests/hulls/correct", "tests/hulls/mistaken"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(SOURCE / collection)) {
+            arguments.push_back(entry.path().string());
+        }
+    }
+    const Folder folder;
+    const nlohmann::json checked = nlohmann::json::parse(
+        run_checker(folder, arguments, {{"LANG", UNINSTALLED_JAPANESE}}).standard_output);
+    std::size_t named = 0;
+    {
+        for (const nlohmann::json& file : checked["files"]) {
+            for (const nlohmann::json& problem : file["problems"]) {
+                const std::string said =
+                    problem["message"].get<std::string>() + problem["hint"].get<std::string>();
+                const bool kg = said.find("KG") != std::string::npos;
+                named += kg ? 1 : 0;
+                EXPECT_FALSE(kg && said.find("キール上重心高さ") != std::string::npos) << said;
+            }
+        }
+    }
+    EXPECT_GT(named, 5U);
+}
+
+// The texts a Japanese reader found misleading, awkward or in English
+// order, as they stood: none stands anywhere now.
+TEST(LanguagesProgram, NoMendedJapaneseTextRemains) {
+    const std::vector<std::string> mended{
+        "行（{line} 行目）",
+        "がそれらを数えている",
+        "上向きにも下向きにも水線幅より大きい",
+        "21 の整数オーヂネートのオフセットを 23 の欄に順に入力した",
+        "に置いた 11 本の線図なら",
+        "\n修正例：",
+        "\n修正：なし。",
+        "tervox の問題点・実行・結果・報告",
+        "停止するはずである",
+        "全幅を書いたのではないか",
+        "満杯デバイス",
+        "満杯のデバイス",
+        "注記は 13 桁目から",
+        "注釈です",
+        "警告ではなく注意である",
+        "最も軽い吃水のポンツーン",
+        "海水のトン数",
+        "指示は理解できず",
+        "直立状態で安定です",
+        "絶対名で示す",
+        "絶対フォルダ名",
+        "データファイルを説明し、実行を予測する",
+        "最初の値：",
+        "KG ではどの船にもない GM になる",
+        "どの船にもならない",
+        "どの船のものでもない",
+        "3 乗でメタセンタ半径が変わる",
+        "下がってまた上がることのないところでそうなっている",
+        "修正は、原因を 1 つだけ挙げたときにその値を書く",
+        "黙って誤った結果",
+        "もっともありそうな説明による訂正",
+        "曲線の上で順番どおりでない",
+        "取ったときほど高い",
+        "文字の片割れ",
+        "安全な修正は修正、安全でない修正",
+        "SVG ファイル図",
+        "図は 図 の隣",
+        "半分の 10 分の 1 の正しい船体",
+        "日本語で表示します",
+        "何も止まらない",
+        "認識できないオプション",
+        "1.5、4、2、…",
+        "1, 0, 4, 2, 4, ..., 2, 4, 0, 1",
+        "1-12 桁",
+        "（近い ID: ",
+    };
+    for (const auto& [where, text] : everything_in_japanese()) {
+        for (const std::string& old : mended) {
+            EXPECT_EQ(text.find(old), std::string::npos) << where << ": " << old;
+        }
     }
 }
 

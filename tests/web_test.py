@@ -949,7 +949,7 @@ def follows_the_browsers_language(web_url, scratch, downloads):
         driver.get(web_url)
         wait_for_language(driver, "ja")
         headings = heading_texts(driver)
-        if "問題" not in headings or "水線面" not in headings:
+        if "指摘" not in headings or "水線面" not in headings:
             fail(f"a Japanese browser gets no Japanese page: {headings}")
         # New hull opens the Japanese template.
         before = checks(driver)
@@ -973,7 +973,7 @@ def switches_and_remembers(driver, web_url):
     Select(driver.find_element(By.ID, "language")).select_by_value("ja")
     wait_for_language(driver, "ja")
     wait_for_check(driver, before)
-    if "問題" not in heading_texts(driver):
+    if "指摘" not in heading_texts(driver):
         fail("the switch did not turn the headings Japanese")
     if "tervox を" not in hook(driver, "prediction").text:
         fail(f"the run's line is not Japanese: {hook(driver, 'prediction').text[:120]!r}")

@@ -118,10 +118,17 @@ std::string explanation(FindingId id, Language language) {
     out += "\n\n";
     out += render(fix_line(fix_kind(id)), language);
     out += "\n";
-    // An error is where tervox stops: no option or directive hides it.
-    out += kind.level == Level::error
-               ? render(Text::explain_cannot_switch_off, language)
-               : render({Text::explain_switch_off, {arg("id", name)}}, language);
+    // An error is where tervox stops: no option or directive hides it. A
+    // finding about the report beside the file has no line: only the whole
+    // file's directive reaches it.
+    if (kind.level == Level::error) {
+        out += render(Text::explain_cannot_switch_off, language);
+    } else {
+        out += render({id == FindingId::report_not_regular ? Text::explain_switch_off_file_only
+                                                           : Text::explain_switch_off,
+                       {arg("id", name)}},
+                      language);
+    }
     out += "\n";
     return out;
 }

@@ -17,7 +17,15 @@ namespace {
 
 using recio::platform::TextStream;
 
-constexpr std::string_view STANDARD_INPUT_LABEL = "(standard input)";
+// The name standard input goes by: in the language's words in the text,
+// and one name for scripts in JSON.
+std::string label_of(const check::Options& options, const std::string& name) {
+    if (name != "-") {
+        return name;
+    }
+    return options.json ? std::string("(standard input)")
+                        : check::render(check::Text::file_standard_input, options.language);
+}
 
 // What could not be written to standard output: the first failure, said
 // once at the end (as tervox and coreutils do), with exit status 3.
@@ -120,7 +128,7 @@ std::optional<int> mend(const check::Options& options, const std::string& name,
 // Checks one file and writes its view; returns its status.
 int check_one(const check::Options& options, const std::string& name, bool first,
               std::optional<std::string>& picture, Gathered& gathered) {
-    const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
+    const std::string label = label_of(options, name);
     const check::FileBytes file = check::read_bytes(name);
     std::optional<check::Folder> folder;
     std::string folder_name;
@@ -278,7 +286,7 @@ int run(const check::Options& options) {
         try {
             file_status = check_one(options, name, first, picture, gathered);
         } catch (const std::exception& failure) { // memory, or a file system that fails under it
-            const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
+            const std::string label = label_of(options, name);
             unchecked(options, label,
                       {check::Text::file_system_reason, {check::arg("reason", failure.what())}},
                       first, gathered);

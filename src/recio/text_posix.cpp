@@ -14,6 +14,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace recio::platform {
@@ -83,6 +84,9 @@ const Conversion& conversion() {
     return opened;
 }
 
+constexpr std::string_view FULL_WIDTH_TILDE = "\xEF\xBD\x9E"; // U+FF5E
+constexpr std::string_view WAVE_DASH = "\xE3\x80\x9C";        // U+301C
+
 // The text converted; false when a character has no place in the character
 // set (it is then passed as its bytes, as is any byte that is not UTF-8).
 bool convert(std::string_view text, std::string& out) {
@@ -109,6 +113,21 @@ bool convert(std::string_view text, std::string& out) {
         const std::size_t done = ::iconv(c.to_locale, &in, &in_left, &to, &room);
         out.append(buffer, static_cast<std::size_t>(to - buffer));
         if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // The full-width tilde of "1～12" is, in Shift_JIS as the C
+            // library has it, the wave dash at the same code (0x8160).
+            if (std::string_view(in, in_left).starts_with(FULL_WIDTH_TILDE)) {
+                char* dash = const_cast<char*>(WAVE_DASH.data());
+                std::size_t dash_left = WAVE_DASH.size();
+                to = buffer;
+                room = sizeof buffer;
+                if (::iconv(c.to_locale, &dash, &dash_left, &to, &room) !=
+                    static_cast<std::size_t>(-1)) {
+                    out.append(buffer, static_cast<std::size_t>(to - buffer));
+                    in += FULL_WIDTH_TILDE.size();
+                    in_left -= FULL_WIDTH_TILDE.size();
+                    continue;
+                }
+            }
             // A byte that is not UTF-8, or a character the set lacks: the
             // byte passes as it is.
             whole = false;

@@ -176,7 +176,7 @@ void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings)
         // family is left alone.
         const bool unusual = crossed ? unusual_beyond(written, z0) : only_unusual(z0);
         if (unusual) {
-            craft_note(check, written, z0, findings);
+            craft_note(check, written, z0, false, findings);
         } else if (crossed && as_written < NO_CRAFT) {
             no_craft_finding(check, *crossed, written, findings);
         }
@@ -195,7 +195,7 @@ void ship_findings(const FileCheck& check, const Ship& ship, Findings& findings)
     const Hull meant = meant_hull(ship, *named.front());
     const Figures z = figures_of(meant);
     if (only_unusual(z)) {
-        craft_note(check, meant, z, findings);
+        craft_note(check, meant, z, true, findings);
     }
 }
 

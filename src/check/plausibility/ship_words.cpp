@@ -337,7 +337,8 @@ void no_craft_finding(const FileCheck& check, FindingId crossed, const Hull& wri
     findings.explain({});
 }
 
-void craft_note(const FileCheck& check, const Hull& h, const Figures& z, Findings& findings) {
+void craft_note(const FileCheck& check, const Hull& h, const Figures& z, bool meant,
+                Findings& findings) {
     const Weight w = weigh(z);
     const Family family = row_family(w.likeliest);
     if (note_of(family) == Text::none) {
@@ -356,7 +357,7 @@ void craft_note(const FileCheck& check, const Hull& h, const Figures& z, Finding
                !(h.prismatic() > 1.0)) {
         const ValueRead& at = particular(check, Quantity::kg);
         findings.add(FindingId::kg_of_whole_ship, at.line, column_of(at),
-                     {Text::kg_of_whole_ship,
+                     {meant ? Text::kg_of_whole_ship_meant : Text::kg_of_whole_ship,
                       {arg("kg", figure(h.kg, 4)),
                        arg("ratio", figure(h.kg / std::max(h.beam, h.draught), 3)),
                        arg("beam", figure(h.beam, 4)), arg("draught", figure(h.draught, 4)),

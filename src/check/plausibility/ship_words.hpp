@@ -32,7 +32,10 @@ void no_craft_finding(const FileCheck& check, FindingId crossed, const Hull& wri
 
 // A hull that only an unusual craft is: a note naming those craft, at the
 // value that makes it unusual (the draught of a keel yacht's keel, the
-// displacement of a hull wider below the waterline, a multihull's KG).
-void craft_note(const FileCheck& check, const Hull& h, const Figures& z, Findings& findings);
+// displacement of a hull wider below the waterline, a multihull's KG);
+// `meant` when h is the hull with a named mistake undone, whose KG the note
+// then says is not the one written.
+void craft_note(const FileCheck& check, const Hull& h, const Figures& z, bool meant,
+                Findings& findings);
 
 } // namespace check::plausibility
