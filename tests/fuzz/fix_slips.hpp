@@ -94,6 +94,12 @@ inline std::string with_line(std::string_view bytes, std::size_t line, std::stri
     return std::string(bytes.substr(0, at)) + std::string(record) + std::string(bytes.substr(end));
 }
 
+// A number that runs on from column 12 into column 13.
+inline bool split_at_column_12(std::string_view record) {
+    const auto in_number = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    return record.size() > 12 && in_number(record[11]) && in_number(record[12]);
+}
+
 inline bool same(const std::optional<float>& a, const std::optional<float>& b) {
     return a.has_value() == b.has_value() &&
            (!a || std::bit_cast<std::uint32_t>(*a) == std::bit_cast<std::uint32_t>(*b));
@@ -146,7 +152,7 @@ inline std::string broken_property(const std::string& mistaken, const std::strin
             }
             const std::string_view field = value.written();
             if (fixed.lines.contains(value.line) &&
-                (check::runs_past_field(value) ||
+                (split_at_column_12(value.record) ||
                  std::count(field.begin(), field.end(), '.') > 1)) {
                 return kind + "line " + std::to_string(value.line) + " holds a split number";
             }
