@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                 FindingId::no_decimal_point, Applicability::safe, box_with({{2, "        4."}})},
         Mending{"digits_that_cannot_be_fractions", box_with({{4, "4100"}}),
                 FindingId::no_decimal_point, Applicability::unsafe, box_with({{4, "4100."}})},
+        // A point lost from inside: the one place the ship finds fitting.
+        Mending{"a_point_lost_inside_a_number", box_with({{4, "41000"}}),
+                FindingId::no_decimal_point, Applicability::unsafe, box()},
         Mending{"a_number_typed_over_a_placeholder",
                 box_with({{4, "         4100.0  <- displacement"}}),
                 FindingId::value_outside_columns, Applicability::safe,

@@ -201,6 +201,24 @@ std::vector<Problem> judgement_of(const FileCheck& check) {
     return judged;
 }
 
+// The number of a field without its point with the point placed after
+// each of its digits in turn, the last place first ("4800" -> "4800.",
+// "4.800", "48.00", "480.0"): the numbers a lost point may have meant.
+std::vector<std::string> points_placed(std::string_view field) {
+    const std::string_view text = trimmed(field);
+    std::vector<std::string> numbers;
+    if (text.empty() || text.find_first_of("EeDd. ") != std::string_view::npos) {
+        return numbers;
+    }
+    numbers.push_back(std::string(text) + ".");
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if (is_digit(text[at - 1])) {
+            numbers.push_back(std::string(text.substr(0, at)) + "." + std::string(text.substr(at)));
+        }
+    }
+    return numbers;
+}
+
 // The unsafe fixes weighed by the judgement of the ship in this same run.
 // Where a value is read otherwise than written (a finding on how it is
 // written), the judgement's own suggestions and those on values and
@@ -208,14 +226,29 @@ std::vector<Problem> judgement_of(const FileCheck& check) {
 // mended. The unsafe fixes of the findings on how values are written stand
 // only where the file each makes is judged no worse (no warning of the
 // ship's at the lines it mends, no more warnings of the ship or the results
-// in all). A missing point's number with its point is offered only where
-// the value as read is judged wrong; where the value as read is judged
-// right, the fix writes it plainly, which changes nothing tervox reads.
+// in all). A value without its point, judged wrong as read, is offered the
+// one place of its point that the judgement finds fitting (fewer warnings
+// of the ship, none at its line; none offered where no place or more than
+// one fits); judged right as read, it is written plainly, which changes
+// nothing tervox reads.
 void weigh_suggestions(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
                        bool cut, FileCheck& check) {
     const std::vector<Problem> as_read = judgement_of(check);
     const std::size_t judged_before = judged(as_read);
     const std::size_t results_before = results_warned(check.problems);
+    const auto fits = [&](const Fix& fix, bool better) {
+        const std::optional<std::string> mended = apply_fix(bytes, fix);
+        if (!mended) {
+            return false;
+        }
+        const FileCheck after = check_in_full(*mended, folder, settings, cut, false);
+        const std::vector<Problem> judged_after = judgement_of(after);
+        return (better ? judged(judged_after) < judged_before
+                       : judged(judged_after) <= judged_before) &&
+               results_warned(after.problems) <= results_before &&
+               std::none_of(fix.edits.begin(), fix.edits.end(),
+                            [&](const Edit& e) { return judged(judged_after, e.line) > 0; });
+    };
     const bool misread =
         std::any_of(check.problems.begin(), check.problems.end(), [](const Problem& p) {
             return finding_kind(p.id).concern == Concern::field && p.level() != Level::note;
@@ -230,27 +263,32 @@ void weigh_suggestions(std::string_view bytes, const Folder& folder, const Check
             }
             continue;
         }
-        const bool missing_point = p.id == FindingId::no_decimal_point;
-        const bool wrong_as_read = judged(as_read, p.line) > 0;
-        bool fits = false;
-        if (!missing_point || wrong_as_read) {
-            if (const std::optional<std::string> mended = apply_fix(bytes, *p.fix)) {
-                const FileCheck after = check_in_full(*mended, folder, settings, cut, false);
-                const std::vector<Problem> judged_after = judgement_of(after);
-                fits = judged(judged_after) <= judged_before &&
-                       results_warned(after.problems) <= results_before &&
-                       std::none_of(p.fix->edits.begin(), p.fix->edits.end(),
-                                    [&](const Edit& e) { return judged(judged_after, e.line); });
+        if (p.id != FindingId::no_decimal_point) {
+            if (!fits(*p.fix, false)) {
+                p.fix.reset();
             }
-        }
-        if (fits) {
             continue;
         }
         p.fix.reset();
         const auto value = std::find_if(check.values.begin(), check.values.end(),
                                         [&](const ValueRead& v) { return v.line == p.line; });
-        if (missing_point && !wrong_as_read && value != check.values.end()) {
+        if (value == check.values.end()) {
+            continue;
+        }
+        if (judged(as_read, p.line) == 0) {
             p.fix = as_read_fix(*value);
+            continue;
+        }
+        std::size_t fitting = 0;
+        for (const std::string& number : points_placed(value->field)) {
+            std::optional<Fix> fix = number_fix(*value, number, Applicability::unsafe);
+            if (fix && fits(*fix, true)) {
+                ++fitting;
+                p.fix = std::move(fix);
+            }
+        }
+        if (fitting != 1) {
+            p.fix.reset();
         }
     }
 }

@@ -358,17 +358,16 @@ std::optional<std::string> number_to_move(const FileCheck& check, const ValueRea
 
 // Columns 1 to 12 blank, and a number further right. Moved right-aligned
 // into columns 1 to 12, blanks where it stood, where it is the value for
-// sure: alone on its line, or typed from column 13 on and set apart by two
-// blanks from what follows (a number inside a comment, as in "2.5 m from
-// the stem", is no value).
+// sure: alone on its line, or set apart by two blanks from what follows,
+// as a comment is (a number inside a comment, as in "2.5 m from the stem",
+// is no value).
 void value_in_wrong_columns(const FileCheck& check, const ValueRead& value, Findings& findings) {
     const std::optional<NumberBeside> beside = number_beside(value);
     if (!beside) {
         return;
     }
     const std::size_t after = beside->column - 1 + beside->number.size(); // offset past it
-    const bool set_apart =
-        beside->column == 13 && std::string_view(value.record).substr(after).starts_with("  ");
+    const bool set_apart = std::string_view(value.record).substr(after).starts_with("  ");
     std::optional<Fix> fix;
     const std::optional<std::string> number =
         beside->alone || set_apart ? number_to_move(check, value, beside->number) : std::nullopt;
