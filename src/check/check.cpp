@@ -201,9 +201,10 @@ std::vector<Problem> judgement_of(const FileCheck& check) {
     return judged;
 }
 
-// The number of a field without its point with the point placed after
+// The number of a field without its point with the point placed before
 // each of its digits in turn, the last place first ("4800" -> "4800.",
-// "4.800", "48.00", "480.0"): the numbers a lost point may have meant.
+// ".4800", "4.800", "48.00", "480.0"): the numbers a lost point (or a lost
+// "0.") may have meant.
 std::vector<std::string> points_placed(std::string_view field) {
     const std::string_view text = trimmed(field);
     std::vector<std::string> numbers;
@@ -211,8 +212,8 @@ std::vector<std::string> points_placed(std::string_view field) {
         return numbers;
     }
     numbers.push_back(std::string(text) + ".");
-    for (std::size_t at = 1; at < text.size(); ++at) {
-        if (is_digit(text[at - 1])) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (is_digit(text[at]) && (at == 0 || is_digit(text[at - 1]))) {
             numbers.push_back(std::string(text.substr(0, at)) + "." + std::string(text.substr(at)));
         }
     }

@@ -37,7 +37,8 @@ inline constexpr Slip SLIPS[] = {
     Slip::deleted_beside, Slip::comma,      Slip::blank_inside};
 
 // The record with the slip made in its columns 1 to 12 (its comment kept
-// behind where it fits), or nullopt where the slip does not apply.
+// behind where it fits), or nullopt where the slip does not apply (or the
+// field holds no one number).
 inline std::optional<std::string> slipped(std::string_view record, Slip slip) {
     const std::string_view field = record.substr(0, std::min<std::size_t>(record.size(), 12));
     const std::size_t first = field.find_first_not_of(' ');
@@ -46,6 +47,9 @@ inline std::optional<std::string> slipped(std::string_view record, Slip slip) {
     }
     const std::size_t last = field.find_last_not_of(' ');
     const std::string number(field.substr(first, last + 1 - first));
+    if (number.find(' ') != std::string::npos) {
+        return std::nullopt; // no one number meant: blanks inside it
+    }
     const std::string comment(record.size() > 12 ? record.substr(12) : std::string_view());
     const std::size_t point = number.find('.');
     switch (slip) {
