@@ -234,6 +234,11 @@ std::vector<std::string> points_placed(std::string_view field) {
 // nothing tervox reads.
 void weigh_suggestions(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
                        bool cut, FileCheck& check) {
+    if (std::none_of(check.problems.begin(), check.problems.end(), [](const Problem& p) {
+            return p.fix && p.fix->applicability == Applicability::unsafe;
+        })) {
+        return;
+    }
     const std::vector<Problem> as_read = judgement_of(check);
     const std::size_t judged_before = judged(as_read);
     const std::size_t results_before = results_warned(check.problems);
