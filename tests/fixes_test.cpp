@@ -7,6 +7,7 @@
 #include "check/check.hpp"
 #include "check/explain.hpp"
 #include "check/fixes.hpp"
+#include "fuzz/fix_slips.hpp"
 #include "support/data_files.hpp"
 #include "support/program.hpp"
 #include "support/temp_dir.hpp"
@@ -92,8 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
         Mending{"a_whole_number_among_numbers_with_points", box_with({{2, "4           draught"}}),
                 FindingId::no_decimal_point, Applicability::safe,
                 box_with({{2, "4.          draught"}})},
+        // Implied fraction digits that give the box's own draught: written
+        // plainly, which reads the same. Digits the hull as read cannot
+        // have: the point, a guess.
         Mending{"digits_that_may_be_fractions", box_with({{2, "   4000000"}}),
-                FindingId::no_decimal_point, Applicability::unsafe, box_with({{2, "  4000000."}})},
+                FindingId::no_decimal_point, Applicability::safe, box_with({{2, "        4."}})},
+        Mending{"digits_that_cannot_be_fractions", box_with({{4, "4100"}}),
+                FindingId::no_decimal_point, Applicability::unsafe, box_with({{4, "4100."}})},
+        // A point lost from inside: the one place the ship finds fitting.
+        Mending{"a_point_lost_inside_a_number", box_with({{4, "41000"}}),
+                FindingId::no_decimal_point, Applicability::unsafe, box()},
+        Mending{"a_number_typed_over_a_placeholder",
+                box_with({{4, "         4100.0  <- displacement"}}),
+                FindingId::value_outside_columns, Applicability::safe,
+                box_with({{4, "      4100.0     <- displacement"}})},
         Mending{"a_decimal_comma", box_with({{2, "4,0"}}), FindingId::comma_in_number,
                 Applicability::safe, box()},
         Mending{"a_blank_inside_a_number_with_its_point", box_with({{11, "5 .0"}}),
@@ -132,6 +145,38 @@ INSTANTIATE_TEST_SUITE_P(
                 FindingId::half_breadth_off_curve, Applicability::unsafe, box_with({{31, "  5."}})},
         Mending{"a_negative_kg", box_with({{6, "-3.0"}}), FindingId::kg_negative,
                 Applicability::unsafe, box_with({{6, " 3.0"}})}));
+
+// --- Slips whose meant values are known ----------------------------------------------
+
+struct SlipCase {
+    const char* name;
+    std::string mistaken;
+    std::string meant;
+};
+
+std::ostream& operator<<(std::ostream& out, const SlipCase& c) {
+    return out << c.name;
+}
+
+class Slips : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(Slips, NoFixMakesARightValueWrong) {
+    EXPECT_EQ(fix_slips::broken_property(GetParam().mistaken, GetParam().meant, FOLDER), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Every, Slips,
+    ::testing::Values(
+        // tervox reads "440" of "4401.9" (0.00044): its point is no fix.
+        SlipCase{"a_number_typed_over_a_placeholder",
+                 box_with({{4, "         4401.9  <- displacement"}}), box_with({{4, "4401.9"}})},
+        // "0.04." read as 0: Simpson's 4 written beside it would read "4.4.".
+        SlipCase{"a_number_typed_after_a_placeholder", box_with({{64, "         0.04."}}), box()},
+        SlipCase{"a_comment_beside_a_blank_field",
+                 box_with({{2, "              2.5 m from the stem"}}), box()},
+        // "5.0" and "4100.0" with their points lost from inside.
+        SlipCase{"a_point_lost_inside_a_half_breadth", box_with({{31, "50"}}), box()},
+        SlipCase{"a_point_lost_inside_the_displacement", box_with({{4, "41000"}}), box()}));
 
 // --- The collections ------------------------------------------------------------------
 
@@ -195,21 +240,48 @@ bool kind_admits(check::FixKind kind, const std::optional<check::Fix>& fix) {
     return true;
 }
 
-// The safe fixes leave every correct file as it is; the correct hulls,
-// which have nothing to warn of, have no unsafe fix either. (The examples
-// show implied fraction digits and odd hulls on purpose: guesses there are
-// offered, never made unasked.)
+// The fixes leave every correct hull as it is, and every value of the
+// examples as tervox reads it. (The examples show implied fraction digits
+// and odd hulls on purpose: a fix may write such a number plainly, never
+// another number.)
 TEST(FixCollections, NeverChangeACorrectFile) {
     const std::vector<fs::path> files = correct_files();
     ASSERT_GT(files.size(), 10u);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         const std::string bytes = read_file(file.string());
-        EXPECT_EQ(fixed(bytes, false), bytes);
+        EXPECT_EQ(fix_slips::broken_property(bytes, bytes, FOLDER), "");
         if (file.string().find("tests/hulls/correct") != std::string::npos) {
+            EXPECT_EQ(fixed(bytes, false), bytes);
             EXPECT_EQ(fixed(bytes, true), bytes);
         }
     }
+}
+
+// Every slip of the table made at each particular and at a few
+// half-breadths and multipliers of every correct file: the fixes keep the
+// meant values.
+TEST(FixCollections, KeepTheMeantValuesOfEverySlip) {
+    std::size_t slips = 0;
+    for (const fs::path& file : correct_files()) {
+        const std::string meant = read_file(file.string());
+        const check::FileCheck checked = check::check_file(meant, FOLDER);
+        for (const std::size_t k : {0u, 1u, 2u, 3u, 5u, 14u, 26u, 29u, 40u}) {
+            const check::ValueRead& value = checked.values[k];
+            for (const fix_slips::Slip slip : fix_slips::SLIPS) {
+                const std::optional<std::string> record = fix_slips::slipped(value.record, slip);
+                if (!record) {
+                    continue;
+                }
+                SCOPED_TRACE(file.string() + " line " + std::to_string(value.line) + ": " +
+                             *record);
+                const std::string mistaken = fix_slips::with_line(meant, value.line, *record);
+                EXPECT_EQ(fix_slips::broken_property(mistaken, meant, FOLDER), "");
+                ++slips;
+            }
+        }
+    }
+    EXPECT_GT(slips, 1000u);
 }
 
 // Every safe fix made, no other line changed, nothing left to fix safely,

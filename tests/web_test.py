@@ -808,7 +808,13 @@ def a_fix_keeps_shift_jis_crlf_and_is_one_edit(driver, scratch, downloads):
     editor.send_keys(Keys.CONTROL + Keys.SHIFT + "m")  # the editor's list of problems
     actions = driver.find_elements(By.CSS_SELECTOR, ".cm-panel-lint .cm-diagnosticAction")
     names = [button.text for button in actions]
-    fix = [button for button in actions if button.text == "Fix"]
+    # The comma's own entry (the example's implied fraction digits have
+    # their fixes too).
+    fix = [button
+           for entry in driver.find_elements(By.CSS_SELECTOR, ".cm-panel-lint .cm-diagnostic")
+           if "comma-in-number" in entry.text
+           for button in entry.find_elements(By.CSS_SELECTOR, ".cm-diagnosticAction")
+           if button.text == "Fix"]
     if not fix:
         fail(f"the editor offers no Fix for the comma: {names}")
         return

@@ -5,6 +5,7 @@
 #include "check/check.hpp"
 
 #include "check/findings.hpp"
+#include "check/fixes.hpp"
 #include "check/prediction.hpp"
 #include "check/value_text.hpp"
 #include "hydro/run_files.hpp"
@@ -171,6 +172,173 @@ Switches directives(const FileCheck& check, Findings& findings) {
     return switches;
 }
 
+// The warnings of the judgement of the ship (the findings on the values
+// against each other) at `line`, or at every line where `line` is 0.
+std::size_t judged(const std::vector<Problem>& problems, std::size_t line = 0) {
+    return static_cast<std::size_t>(
+        std::count_if(problems.begin(), problems.end(), [line](const Problem& p) {
+            return finding_kind(p.id).concern == Concern::hull && p.level() != Level::note &&
+                   (line == 0 || p.line == line);
+        }));
+}
+
+std::size_t results_warned(const std::vector<Problem>& problems) {
+    return static_cast<std::size_t>(
+        std::count_if(problems.begin(), problems.end(), [](const Problem& p) {
+            return finding_kind(p.id).concern == Concern::results && p.level() != Level::note;
+        }));
+}
+
+FileCheck check_in_full(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
+                        bool cut, bool weigh);
+
+// The judgement of the ship on the values as read. (Among the findings of
+// a file it speaks only where every value reads as written.)
+std::vector<Problem> judgement_of(const FileCheck& check) {
+    std::vector<Problem> judged;
+    Findings findings(judged);
+    hull_findings(check, findings);
+    return judged;
+}
+
+// The number of a field without its point with the point placed before
+// each of its digits in turn, the last place first ("4800" -> "4800.",
+// ".4800", "4.800", "48.00", "480.0"): the numbers a lost point (or a lost
+// "0.") may have meant.
+std::vector<std::string> points_placed(std::string_view field) {
+    const std::string_view text = trimmed(field);
+    std::vector<std::string> numbers;
+    if (text.empty() || text.find_first_of("EeDd. ") != std::string_view::npos) {
+        return numbers;
+    }
+    numbers.push_back(std::string(text) + ".");
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (is_digit(text[at]) && (at == 0 || is_digit(text[at - 1]))) {
+            numbers.push_back(std::string(text.substr(0, at)) + "." + std::string(text.substr(at)));
+        }
+    }
+    return numbers;
+}
+
+// The unsafe fixes weighed by the judgement of the ship in this same run.
+// Where a value is read otherwise than written (a finding on how it is
+// written), the judgement's own suggestions and those on values and
+// results stand on that reading: none is offered until the field is
+// mended. The unsafe fixes of the findings on how values are written stand
+// only where the file each makes is judged no worse (no warning of the
+// ship's at the lines it mends, no more warnings of the ship or the results
+// in all). A value without its point, judged wrong as read, is offered the
+// one place of its point that the judgement finds fitting (fewer warnings
+// of the ship, none at its line; none offered where no place or more than
+// one fits); judged right as read, it is written plainly, which changes
+// nothing tervox reads.
+void weigh_suggestions(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
+                       bool cut, FileCheck& check) {
+    if (std::none_of(check.problems.begin(), check.problems.end(), [](const Problem& p) {
+            return p.fix && p.fix->applicability == Applicability::unsafe;
+        })) {
+        return;
+    }
+    const std::vector<Problem> as_read = judgement_of(check);
+    const std::size_t judged_before = judged(as_read);
+    const std::size_t results_before = results_warned(check.problems);
+    const auto fits = [&](const Fix& fix, bool better) {
+        const std::optional<std::string> mended = apply_fix(bytes, fix);
+        if (!mended) {
+            return false;
+        }
+        const FileCheck after = check_in_full(*mended, folder, settings, cut, false);
+        const std::vector<Problem> judged_after = judgement_of(after);
+        return (better ? judged(judged_after) < judged_before
+                       : judged(judged_after) <= judged_before) &&
+               results_warned(after.problems) <= results_before &&
+               std::none_of(fix.edits.begin(), fix.edits.end(),
+                            [&](const Edit& e) { return judged(judged_after, e.line) > 0; });
+    };
+    const bool misread =
+        std::any_of(check.problems.begin(), check.problems.end(), [](const Problem& p) {
+            return finding_kind(p.id).concern == Concern::field && p.level() != Level::note;
+        });
+    for (Problem& p : check.problems) {
+        if (!p.fix || p.fix->applicability != Applicability::unsafe) {
+            continue;
+        }
+        if (finding_kind(p.id).concern != Concern::field) {
+            if (misread) {
+                p.fix.reset();
+            }
+            continue;
+        }
+        if (p.id != FindingId::no_decimal_point) {
+            if (!fits(*p.fix, false)) {
+                p.fix.reset();
+            }
+            continue;
+        }
+        p.fix.reset();
+        const auto value = std::find_if(check.values.begin(), check.values.end(),
+                                        [&](const ValueRead& v) { return v.line == p.line; });
+        if (value == check.values.end()) {
+            continue;
+        }
+        if (judged(as_read, p.line) == 0) {
+            p.fix = as_read_fix(*value);
+            continue;
+        }
+        std::size_t fitting = 0;
+        for (const std::string& number : points_placed(value->field)) {
+            std::optional<Fix> fix = number_fix(*value, number, Applicability::unsafe);
+            if (fix && fits(*fix, true)) {
+                ++fitting;
+                p.fix = std::move(fix);
+            }
+        }
+        if (fitting != 1) {
+            p.fix.reset();
+        }
+    }
+}
+
+FileCheck check_in_full(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
+                        bool cut, bool weigh) {
+    FileCheck check;
+    const std::size_t feed = bytes.find('\n');
+    if (bytes.ends_with('\r') ||
+        (feed != std::string_view::npos && feed > 0 && bytes[feed - 1] == '\r')) {
+        check.last_line_end = bytes.ends_with('\r') ? "\n" : "\r\n";
+    }
+    const std::size_t last_feed = bytes.rfind('\n');
+    check.last_line_bytes =
+        last_feed == std::string_view::npos ? bytes.size() : bytes.size() - last_feed - 1;
+    run_in_memory(bytes, folder, check, cut);
+    check.hull = hull_figures(check);
+
+    std::vector<Problem> found;
+    Findings findings(found);
+    run_findings(check, folder, findings);
+    const FieldScan scan = field_findings(check, findings);
+    value_findings(check, scan, findings);
+    hull_findings(check, findings);
+    result_findings(check, findings);
+    const Switches switches = directives(check, findings);
+
+    std::copy_if(
+        found.begin(), found.end(), std::back_inserter(check.problems), [&](const Problem& p) {
+            // An error is never switched off: tervox stops on it.
+            return p.level() == Level::error ||
+                   (!settings.disabled.contains(p.id) && !switches.in_file.contains(p.id) &&
+                    !switches.at_line.contains({p.line, p.id}));
+        });
+    if (weigh) {
+        weigh_suggestions(bytes, folder, settings, cut, check);
+    }
+    std::stable_sort(check.problems.begin(), check.problems.end(),
+                     [](const Problem& a, const Problem& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    return check;
+}
+
 } // namespace
 
 void Findings::add(FindingId id, std::size_t line, std::size_t column, Message message,
@@ -274,39 +442,7 @@ FileCheck check_unopened(const Folder& folder) {
 
 FileCheck check_file(std::string_view bytes, const Folder& folder, const CheckSettings& settings,
                      bool cut) {
-    FileCheck check;
-    const std::size_t feed = bytes.find('\n');
-    if (bytes.ends_with('\r') ||
-        (feed != std::string_view::npos && feed > 0 && bytes[feed - 1] == '\r')) {
-        check.last_line_end = bytes.ends_with('\r') ? "\n" : "\r\n";
-    }
-    const std::size_t last_feed = bytes.rfind('\n');
-    check.last_line_bytes =
-        last_feed == std::string_view::npos ? bytes.size() : bytes.size() - last_feed - 1;
-    run_in_memory(bytes, folder, check, cut);
-    check.hull = hull_figures(check);
-
-    std::vector<Problem> found;
-    Findings findings(found);
-    run_findings(check, folder, findings);
-    const FieldScan scan = field_findings(check, findings);
-    value_findings(check, scan, findings);
-    hull_findings(check, findings);
-    result_findings(check, findings);
-    const Switches switches = directives(check, findings);
-
-    std::copy_if(
-        found.begin(), found.end(), std::back_inserter(check.problems), [&](const Problem& p) {
-            // An error is never switched off: tervox stops on it.
-            return p.level() == Level::error ||
-                   (!settings.disabled.contains(p.id) && !switches.in_file.contains(p.id) &&
-                    !switches.at_line.contains({p.line, p.id}));
-        });
-    std::stable_sort(check.problems.begin(), check.problems.end(),
-                     [](const Problem& a, const Problem& b) {
-                         return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
-    return check;
+    return check_in_full(bytes, folder, settings, cut, true);
 }
 
 } // namespace check

@@ -237,10 +237,23 @@ bool simpson_multiplier(const FileCheck& check, const ValueRead& value, float me
            meant == hydro::SIMPSON_MULTIPLIERS_WHOLE_STATIONS[k];
 }
 
-// The value as written with its point, where the point is missing. Sure
-// for a multiplier of Simpson's and for a whole number among numbers with
-// points; a guess where the implied fractions give a short number that may
-// be meant ("3500000" for 3.5), or where the file writes no points.
+// A whole number meant as written: a multiplier of Simpson's, or a single
+// digit among numbers with points (a point lost from inside a number, as
+// "4100" from "4.100", leaves more digits, whose reading no convention of
+// the file settles).
+bool meant_as_written(const FileCheck& check, const ValueRead& value, std::string_view number) {
+    const std::optional<float> as_written = recio::convert_real_text(number, 0).value;
+    const std::string_view digits = trimmed(number);
+    return as_written && (simpson_multiplier(check, value, *as_written) ||
+                          (digits.size() == 1 && written_with_points(check, value)));
+}
+
+// The value as written with its point, where the point is missing: sure
+// for a multiplier of Simpson's and for a single digit among numbers with
+// points. Where the implied fractions give a short number ("3500000" for
+// 3.5), that number written plainly is sure (it reads the same), and the
+// number with its point only a guess, which the judgement of the ship
+// weighs (check.cpp); otherwise, where the file writes no points, a guess.
 void missing_point(const FileCheck& check, const ValueRead& value, Findings& findings) {
     if (value.comma || has_point(value)) {
         return; // a comma that ends the number is the mistake to show
@@ -250,9 +263,7 @@ void missing_point(const FileCheck& check, const ValueRead& value, Findings& fin
         std::bit_cast<std::uint32_t>(*meant) == std::bit_cast<std::uint32_t>(*value.value)) {
         return;
     }
-    const bool short_reading = shortest_decimal(*value.value).size() < trimmed(value.field).size();
-    const bool sure = simpson_multiplier(check, value, *meant) ||
-                      (!short_reading && written_with_points(check, value));
+    const bool sure = meant_as_written(check, value, value.field);
     findings.add(
         FindingId::no_decimal_point, value.line, column_of(value),
         {Text::no_decimal_point,
@@ -326,57 +337,82 @@ void blanks_between_digits(const ValueRead& value, Findings& findings) {
     }
 }
 
-// Columns 1 to 12 blank, and a number further right.
-void value_in_wrong_columns(const ValueRead& value, Findings& findings) {
-    if (!is_blank(value.field) || value.comma || value.record.size() <= value.field.size()) {
+// The number to write into columns 1 to 12 for one typed whole (beside
+// them, or run past column 12): as typed where it has its point, with its
+// point where a whole number is meant as written, and none where its
+// digits may be fractions.
+std::optional<std::string> number_to_move(const FileCheck& check, const ValueRead& value,
+                                          std::string_view number) {
+    if (std::count(number.begin(), number.end(), '.') > 1 ||
+        !recio::convert_real_text(number, 6).value) {
+        return std::nullopt;
+    }
+    if (number.find('.') != std::string_view::npos) {
+        return std::string(number);
+    }
+    if (!meant_as_written(check, value, number)) {
+        return std::nullopt;
+    }
+    return field_number(number);
+}
+
+// Columns 1 to 12 blank, and a number further right. Moved right-aligned
+// into columns 1 to 12, blanks where it stood, where it is the value for
+// sure: alone on its line, or set apart by two blanks from what follows,
+// as a comment is (a number inside a comment, as in "2.5 m from the stem",
+// is no value).
+void value_in_wrong_columns(const FileCheck& check, const ValueRead& value, Findings& findings) {
+    const std::optional<NumberBeside> beside = number_beside(value);
+    if (!beside) {
         return;
     }
-    const std::string_view rest = std::string_view(value.record).substr(value.field.size());
-    const std::size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        return;
-    }
-    const std::size_t end = rest.find(' ', start);
-    const std::string_view token = rest.substr(start, end - start);
-    if (std::none_of(token.begin(), token.end(), is_digit) ||
-        !recio::convert_real_text(token, 0).value) {
-        return;
-    }
-    const std::size_t column = value.field.size() + start + 1;
-    // Moved right-aligned into columns 1 to 12, blanks where it stood.
+    const std::size_t after = beside->column - 1 + beside->number.size(); // offset past it
+    const bool set_apart = std::string_view(value.record).substr(after).starts_with("  ");
     std::optional<Fix> fix;
-    if (std::optional<Edit> moved = number_edit(value, token)) {
-        fix =
-            Fix{Applicability::safe,
-                {std::move(*moved),
-                 {value.line, column, column + token.size() - 1, std::string(token.size(), ' ')}}};
+    const std::optional<std::string> number =
+        beside->alone || set_apart ? number_to_move(check, value, beside->number) : std::nullopt;
+    if (number) {
+        if (std::optional<Edit> moved = move_edit(value, *number, after)) {
+            fix = Fix{Applicability::safe, {std::move(*moved)}};
+        }
     }
-    findings.add(FindingId::value_outside_columns, value.line, column,
-                 {Text::value_outside_columns,
-                  {arg("number", quoted(token)), arg("column", std::to_string(column))}},
-                 Text::value_outside_columns_hint, std::move(fix));
+    findings.add(
+        FindingId::value_outside_columns, value.line, beside->column,
+        {Text::value_outside_columns,
+         {arg("number", quoted(beside->number)), arg("column", std::to_string(beside->column))}},
+        Text::value_outside_columns_hint, std::move(fix));
 }
 
 // A number that runs on past column 12: tervox reads it cut there and takes
 // the rest, from column 13 on, as a comment (a value typed in place of a
-// right-aligned placeholder, whose blanks were left standing).
-void value_runs_past_column_12(const ValueRead& value, Findings& findings) {
+// right-aligned placeholder, whose blanks were left standing). The whole
+// number moved into columns 1 to 12 is the one fix of the field, where it
+// is one number, fits, and its point (if any) stands past column 12.
+void value_runs_past_column_12(const FileCheck& check, const ValueRead& value, Findings& findings) {
     constexpr std::size_t WIDTH = 12;
+    if (!value.value || !runs_past_field(value)) {
+        return;
+    }
     const std::string_view written = value.written();
-    if (!value.value || value.comma || written.size() < WIDTH || value.record.size() <= WIDTH) {
-        return;
-    }
-    const auto numeric = [](char c) { return is_digit(c) || c == '.'; };
-    if (!numeric(written.back()) || !numeric(value.record[WIDTH])) {
-        return;
-    }
     const std::string_view rest = std::string_view(value.record).substr(WIDTH);
     const std::string_view token = rest.substr(0, rest.find(' '));
+    const std::string_view start = trimmed(written);
+    std::optional<Fix> fix;
+    // With its point in columns 1 to 12 ("0.0" and digits from column 13
+    // on), the part there may be a placeholder left standing: not sure.
+    if (start.find_first_of(" .") == std::string_view::npos) {
+        const std::string whole = std::string(start) + std::string(token);
+        if (const std::optional<std::string> number = number_to_move(check, value, whole)) {
+            if (std::optional<Edit> moved = move_edit(value, *number, WIDTH + token.size())) {
+                fix = Fix{Applicability::safe, {std::move(*moved)}};
+            }
+        }
+    }
     findings.add(FindingId::value_outside_columns, value.line, WIDTH + 1,
                  {Text::value_outside_columns_cut,
                   {arg("field", quoted(trimmed(written))),
                    arg("read", shortest_decimal(*value.value)), arg("rest", quoted(token))}},
-                 Text::value_outside_columns_cut_hint);
+                 Text::value_outside_columns_cut_hint, std::move(fix));
 }
 
 // A caption line that holds a number above a value line that is blank,
@@ -442,8 +478,8 @@ FieldScan field_findings(const FileCheck& check, Findings& findings) {
         missing_point(check, value, findings);
         comma(value, findings);
         blanks_between_digits(value, findings);
-        value_in_wrong_columns(value, findings);
-        value_runs_past_column_12(value, findings);
+        value_in_wrong_columns(check, value, findings);
+        value_runs_past_column_12(check, value, findings);
     }
     return scan;
 }

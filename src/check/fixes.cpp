@@ -25,6 +25,26 @@ bool same_bits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+// A byte that continues a number: a digit or its point.
+bool in_number(char c) {
+    return is_digit(c) || c == '.';
+}
+
+// The edit that makes `old` (a line's first bytes) `text`: only the bytes
+// that change.
+Edit changed_part(std::size_t line, std::string_view old, std::string_view text) {
+    std::size_t low = 0;
+    while (low < old.size() && low < text.size() && old[low] == text[low]) {
+        ++low;
+    }
+    std::size_t high = text.size();
+    while (high > low && high <= old.size() && old[high - 1] == text[high - 1]) {
+        --high;
+    }
+    return Edit{line, low + 1, std::min(high, old.size()),
+                std::string(text.substr(low, high - low))};
+}
+
 // An edit's bytes within its line, as offsets [low, high).
 struct Span {
     std::size_t line;
@@ -123,85 +143,16 @@ void diff_line(std::string& out, char mark, std::string_view line) {
     }
 }
 
-} // namespace
-
-std::string field_number(std::string_view number) {
-    const std::string_view text = trimmed(number);
-    if (text.find('.') != std::string_view::npos) {
-        return std::string(text);
-    }
-    const std::size_t exponent = text.find_first_of("EeDd");
-    if (exponent != std::string_view::npos && exponent > 0) {
-        return std::string(text.substr(0, exponent)) + "." + std::string(text.substr(exponent));
-    }
-    return std::string(text) + ".";
-}
-
-std::optional<Edit> number_edit(const ValueRead& value, std::string_view number) {
-    if (value.line == 0 || value.comma || number.empty() || number.size() > FIELD_COLUMNS) {
-        return std::nullopt;
-    }
-    const std::optional<float> meant = recio::convert_real_text(number, IMPLIED_DIGITS).value;
-    if (!meant) {
-        return std::nullopt;
-    }
-    const std::string_view old = value.written();
-    std::string field(old);
-    const std::size_t first = old.find_first_not_of(' ');
-    std::size_t end = FIELD_COLUMNS; // a blank field: the number right-aligned
-    if (first != std::string_view::npos) {
-        const std::size_t last = old.find_last_not_of(' ');
-        std::fill(field.begin() + static_cast<std::ptrdiff_t>(first),
-                  field.begin() + static_cast<std::ptrdiff_t>(last) + 1, ' ');
-        end = std::max(last + 1, number.size());
-    }
-    field.resize(std::max(field.size(), end), ' ');
-    field.replace(end - number.size(), number.size(), number);
-    const std::optional<float> read = read_field(field);
-    if (!read || !same_bits(*read, *meant) || field == old) {
-        return std::nullopt;
-    }
-    // Only the bytes that change.
-    std::size_t low = 0;
-    while (low < old.size() && old[low] == field[low]) {
-        ++low;
-    }
-    std::size_t high = field.size();
-    while (high > low && high <= old.size() && old[high - 1] == field[high - 1]) {
-        --high;
-    }
-    return Edit{value.line, low + 1, std::min(high, old.size()), field.substr(low, high - low)};
-}
-
-std::optional<Fix> number_fix(const ValueRead& value, std::string_view number,
-                              Applicability applicability) {
-    std::optional<Edit> edit = number_edit(value, number);
-    if (!edit) {
-        return std::nullopt;
-    }
-    return Fix{applicability, {std::move(*edit)}};
-}
-
-std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b) {
-    std::optional<Edit> to_a = number_edit(a, trimmed(b.field));
-    std::optional<Edit> to_b = number_edit(b, trimmed(a.field));
-    if (!to_a || !to_b) {
-        return std::nullopt;
-    }
-    return Fix{Applicability::unsafe, {std::move(*to_a), std::move(*to_b)}};
-}
-
-std::string apply_fixes(std::string_view bytes, const FileCheck& check, bool unsafe,
-                        std::size_t& applied, std::set<std::size_t>& lines) {
+// The bytes with the fixes applied in order, each whole or (when it meets
+// one already taken) not at all.
+std::string apply_in_order(std::string_view bytes, const std::vector<const Fix*>& fixes,
+                           std::size_t& applied, std::set<std::size_t>& lines) {
     const Lines where = lines_of(bytes);
     std::vector<std::pair<std::size_t, const Edit*>> taken; // by offset in the file
     std::vector<Span> spans;
     applied = 0;
-    for (const Problem& problem : check.problems) {
-        if (!problem.fix || (problem.fix->applicability == Applicability::unsafe && !unsafe)) {
-            continue;
-        }
-        const std::vector<Edit>& edits = problem.fix->edits;
+    for (const Fix* fix : fixes) {
+        const std::vector<Edit>& edits = fix->edits;
         const bool fits = std::all_of(edits.begin(), edits.end(), [&](const Edit& edit) {
             const Span span = span_of(edit);
             return edit.line >= 1 && edit.line <= where.start.size() && span.low <= span.high &&
@@ -224,6 +175,148 @@ std::string apply_fixes(std::string_view bytes, const FileCheck& check, bool uns
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [offset, edit] : taken) {
         out.replace(offset, edit->last_column + 1 - edit->first_column, edit->text);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string field_number(std::string_view number) {
+    const std::string_view text = trimmed(number);
+    if (text.find('.') != std::string_view::npos) {
+        return std::string(text);
+    }
+    const std::size_t exponent = text.find_first_of("EeDd");
+    if (exponent != std::string_view::npos && exponent > 0) {
+        return std::string(text.substr(0, exponent)) + "." + std::string(text.substr(exponent));
+    }
+    return std::string(text) + ".";
+}
+
+bool runs_past_field(const ValueRead& value) {
+    const std::string_view written = value.written();
+    return !value.comma && written.size() == FIELD_COLUMNS && value.record.size() > FIELD_COLUMNS &&
+           in_number(written.back()) && in_number(value.record[FIELD_COLUMNS]);
+}
+
+std::optional<NumberBeside> number_beside(const ValueRead& value) {
+    if (value.comma || !is_blank(value.written()) || value.record.size() <= FIELD_COLUMNS) {
+        return std::nullopt;
+    }
+    const std::string_view rest = std::string_view(value.record).substr(FIELD_COLUMNS);
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = std::min(rest.find(' ', start), rest.size());
+    const std::string_view token = rest.substr(start, end - start);
+    if (std::none_of(token.begin(), token.end(), is_digit) ||
+        !recio::convert_real_text(token, 0).value) {
+        return std::nullopt;
+    }
+    return NumberBeside{FIELD_COLUMNS + start + 1, token, is_blank(rest.substr(end))};
+}
+
+std::optional<Edit> number_edit(const ValueRead& value, std::string_view number) {
+    if (value.line == 0 || value.comma || number.empty() || number.size() > FIELD_COLUMNS ||
+        runs_past_field(value) || number_beside(value)) {
+        return std::nullopt;
+    }
+    const std::optional<float> meant = recio::convert_real_text(number, IMPLIED_DIGITS).value;
+    if (!meant) {
+        return std::nullopt;
+    }
+    const std::string_view old = value.written();
+    std::string field(old);
+    const std::size_t first = old.find_first_not_of(' ');
+    std::size_t end = FIELD_COLUMNS; // a blank field: the number right-aligned
+    if (first != std::string_view::npos) {
+        const std::size_t last = old.find_last_not_of(' ');
+        std::fill(field.begin() + static_cast<std::ptrdiff_t>(first),
+                  field.begin() + static_cast<std::ptrdiff_t>(last) + 1, ' ');
+        end = std::max(last + 1, number.size());
+    }
+    field.resize(std::max(field.size(), end), ' ');
+    field.replace(end - number.size(), number.size(), number);
+    // A number written up to column 12 must not run on into the comment.
+    if (field.size() == FIELD_COLUMNS && field.back() != ' ' &&
+        value.record.size() > FIELD_COLUMNS && in_number(value.record[FIELD_COLUMNS])) {
+        return std::nullopt;
+    }
+    const std::optional<float> read = read_field(field);
+    if (!read || !same_bits(*read, *meant) || field == old) {
+        return std::nullopt;
+    }
+    return changed_part(value.line, old, field);
+}
+
+std::optional<Edit> move_edit(const ValueRead& value, std::string_view number,
+                              std::size_t last_column) {
+    if (value.line == 0 || number.empty() || number.size() > FIELD_COLUMNS ||
+        last_column <= FIELD_COLUMNS || last_column > value.record.size()) {
+        return std::nullopt;
+    }
+    const std::optional<float> meant = recio::convert_real_text(number, IMPLIED_DIGITS).value;
+    const std::string_view old = std::string_view(value.record).substr(0, last_column);
+    std::string line(FIELD_COLUMNS - number.size(), ' ');
+    line += number;
+    line.resize(last_column, ' ');
+    const std::optional<float> read = read_field(line);
+    if (!meant || !read || !same_bits(*read, *meant) ||
+        (last_column < value.record.size() && value.record[last_column] != ' ')) {
+        return std::nullopt;
+    }
+    return changed_part(value.line, old, line);
+}
+
+std::optional<Fix> as_read_fix(const ValueRead& value) {
+    if (!value.value) {
+        return std::nullopt;
+    }
+    const std::string number = field_number(shortest_decimal(*value.value));
+    const std::optional<float> again = recio::convert_real_text(number, IMPLIED_DIGITS).value;
+    if (number.size() >= trimmed(value.field).size() || !again ||
+        !same_bits(*again, *value.value)) {
+        return std::nullopt;
+    }
+    return number_fix(value, number, Applicability::safe);
+}
+
+std::optional<Fix> number_fix(const ValueRead& value, std::string_view number,
+                              Applicability applicability) {
+    std::optional<Edit> edit = number_edit(value, number);
+    if (!edit) {
+        return std::nullopt;
+    }
+    return Fix{applicability, {std::move(*edit)}};
+}
+
+std::optional<Fix> swap_fix(const ValueRead& a, const ValueRead& b) {
+    std::optional<Edit> to_a = number_edit(a, trimmed(b.field));
+    std::optional<Edit> to_b = number_edit(b, trimmed(a.field));
+    if (!to_a || !to_b) {
+        return std::nullopt;
+    }
+    return Fix{Applicability::unsafe, {std::move(*to_a), std::move(*to_b)}};
+}
+
+std::string apply_fixes(std::string_view bytes, const FileCheck& check, bool unsafe,
+                        std::size_t& applied, std::set<std::size_t>& lines) {
+    std::vector<const Fix*> fixes;
+    for (const Problem& problem : check.problems) {
+        if (problem.fix && (problem.fix->applicability == Applicability::safe || unsafe)) {
+            fixes.push_back(&*problem.fix);
+        }
+    }
+    return apply_in_order(bytes, fixes, applied, lines);
+}
+
+std::optional<std::string> apply_fix(std::string_view bytes, const Fix& fix) {
+    std::size_t applied = 0;
+    std::set<std::size_t> lines;
+    std::string out = apply_in_order(bytes, {&fix}, applied, lines);
+    if (applied == 0) {
+        return std::nullopt;
     }
     return out;
 }

@@ -20,11 +20,42 @@ namespace check {
 // no digit is taken for a fraction ("4" -> "4.", "1E2" -> "1.E2").
 std::string field_number(std::string_view number);
 
+// A number that runs on past column 12: columns 1 to 12 end in a digit or
+// a point and column 13 goes on with one, so that tervox reads it cut.
+bool runs_past_field(const ValueRead& value);
+
+// The first word right of column 12 of a value whose columns 1 to 12 are
+// blank, when that word is a number: the column it starts at (from 1) and
+// its text.
+struct NumberBeside {
+    std::size_t column = 0;
+    std::string_view number;
+    bool alone = false; // nothing but blanks follows it on the line
+};
+std::optional<NumberBeside> number_beside(const ValueRead& value);
+
 // The edit that writes `number` (with its point) into the value's columns
 // 1 to 12 in place of what stands there, its last column where the old
 // number's was, every byte from column 13 on untouched. Nullopt when the
-// number does not fit, or when the columns would not read as `number`.
+// number does not fit, when the columns would not read as `number`, or
+// when the field's number is not all within them (it runs past column 12,
+// or the field is blank beside a number): only the move of that number
+// mends such a field.
 std::optional<Edit> number_edit(const ValueRead& value, std::string_view number);
+
+// The edit that moves a value's number into columns 1 to 12, right-aligned,
+// and blanks columns 13 to `last_column` where it stood (all or part of
+// it). Nullopt when the number does not fit or would not read as written.
+std::optional<Edit> move_edit(const ValueRead& value, std::string_view number,
+                              std::size_t last_column);
+
+// The value written as tervox reads it, with its point, where that is
+// shorter than the digits written ("3500000" -> "3.5"): the same number to
+// the last bit, so that no result changes.
+std::optional<Fix> as_read_fix(const ValueRead& value);
+
+// The bytes with one fix applied (nullopt when its edits do not fit).
+std::optional<std::string> apply_fix(std::string_view bytes, const Fix& fix);
 
 // A fix of one such edit.
 std::optional<Fix> number_fix(const ValueRead& value, std::string_view number,

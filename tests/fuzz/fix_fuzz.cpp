@@ -3,11 +3,15 @@
 // is left change nothing more when applied again, keep the file's lines
 // (none added, none lost) and every byte of the lines they do not mend, and
 // tervox reads every value of those lines as before. With the unsafe fixes
-// too, the lines not mended stay as they were.
+// too, the lines not mended stay as they were. And an input that no fix
+// changes is taken as meant: every slip of fix_slips.hpp made at each of
+// its values keeps the properties there (no fix makes a right value wrong).
 #include "check/check.hpp"
 #include "check/fixes.hpp"
+#include "fuzz/fix_slips.hpp"
 #include "fuzz/property.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(!problem.fix || problem.fix->applicability != check::Applicability::safe);
     }
 
-    keeps_other_lines(bytes, check::fix_file(bytes, folder, {}, true));
+    const check::FixedFile guessed = check::fix_file(bytes, folder, {}, true);
+    keeps_other_lines(bytes, guessed);
+
+    const bool all_read =
+        std::all_of(before.values.begin(), before.values.end(),
+                    [](const check::ValueRead& v) { return v.value.has_value(); });
+    if (guessed.applied == 0 && all_read && !before.values.empty()) {
+        const std::string meant(bytes);
+        for (const check::ValueRead& value : before.values) {
+            for (const fix_slips::Slip slip : fix_slips::SLIPS) {
+                if (const std::optional<std::string> record =
+                        fix_slips::slipped(value.record, slip)) {
+                    const std::string mistaken = fix_slips::with_line(meant, value.line, *record);
+                    fuzz::check(fix_slips::broken_property(mistaken, meant, folder).empty());
+                }
+            }
+        }
+    }
     return 0;
 }
