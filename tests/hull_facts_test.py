@@ -39,7 +39,7 @@ class GeneratedFromTheHeaders(unittest.TestCase):
         # (header, text in it, changed text, the module's fact, its value after)
         cases = [
             (0, '"tervox.dat"', '"hull.dat"', "DATA_FILE_NAME", "hull.dat"),
-            (0, "RealField(12, 6)", "RealField(10, 6)", "VALUE_WIDTH", 10),
+            (0, "VALUE_COLUMNS = 12;", "VALUE_COLUMNS = 10;", "VALUE_WIDTH", 10),
             (0, '"20 1/2"', '"20.5"', "STATION_LABELS",
              facts.STATION_LABELS[:21] + ("20.5", "21")),
             (0, "19.5,", "19.25,", "STATION_POSITIONS",

@@ -131,8 +131,7 @@ def facts(data_file, hydrostatics):
                  "HALF_20_IN_FILE", "LENGTH_IN_SPACINGS"):
         known[name] = size_constant(data_file, name, known)
     stations = known["STATIONS"]
-    width, _ = one(r"^inline constexpr std::array VALUE_LINE\{recio::NextRecordItem, "
-                   r"recio::RealField\(([0-9]+), ([0-9]+)\)\};$", data_file, "VALUE_LINE")
+    width = one(r"^inline constexpr int VALUE_COLUMNS = ([0-9]+);$", data_file, "VALUE_COLUMNS")
     labels = label_array(data_file, "STATION_LABELS", stations)
     positions = number_array(data_file, "STATION_POSITIONS", "double", stations)
     multiplier_sets = [(name, number_array(data_file, name, "float", stations))

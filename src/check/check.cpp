@@ -36,7 +36,7 @@ constexpr std::string_view DIRECTIVE = "tervox-check:";
 constexpr std::string_view DIRECTIVE_WORD = "tervox-check";
 constexpr std::string_view DISABLE = "disable=";
 constexpr std::string_view DISABLE_FILE = "disable-file=";
-constexpr std::size_t COMMENT_COLUMN = 12; // columns 13 on, counted from 0
+constexpr std::size_t COMMENT_COLUMN = FIELD_COLUMNS; // columns 13 on, counted from 0
 
 struct Switches {
     std::set<FindingId> in_file;
@@ -404,7 +404,6 @@ bool all_read(const FileCheck& check) {
 }
 
 std::string_view ValueRead::written() const {
-    constexpr std::size_t FIELD_COLUMNS = 12;
     return std::string_view(record).substr(0, std::min(record.size(), FIELD_COLUMNS));
 }
 

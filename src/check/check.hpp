@@ -31,6 +31,10 @@ namespace check {
 // is checked in bounded memory and time.
 inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20; // 64 MiB
 
+// A value's field, columns 1 to FIELD_COLUMNS of its record, as tervox
+// reads it (hydro::VALUE_LINE); its comment begins at offset FIELD_COLUMNS.
+inline constexpr std::size_t FIELD_COLUMNS = static_cast<std::size_t>(hydro::VALUE_COLUMNS);
+
 // One of the 50 values as tervox reads it.
 struct ValueRead {
     hydro::DataValue what;

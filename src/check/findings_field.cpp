@@ -161,7 +161,6 @@ std::optional<FullWidthText> full_width_text(const ValueRead& value) {
 // among numbers with points (as for a missing point).
 std::optional<Fix> full_width_fix(const FileCheck& check, const ValueRead& value,
                                   const FullWidthText& text, std::string& number) {
-    constexpr std::size_t FIELD_COLUMNS = 12;
     const std::string_view ascii = trimmed(text.ascii);
     const std::string_view rest = std::string_view(value.record)
                                       .substr(0, FIELD_COLUMNS)
@@ -174,7 +173,8 @@ std::optional<Fix> full_width_fix(const FileCheck& check, const ValueRead& value
     number = field_number(ascii);
     const bool sure =
         ascii.find('.') != std::string_view::npos ||
-        (shortest_decimal(*recio::convert_real_text(ascii, 6).value).size() >= ascii.size() &&
+        (shortest_decimal(*recio::convert_real_text(ascii, hydro::IMPLIED_DIGITS).value).size() >=
+             ascii.size() &&
          written_with_points(check, value));
     std::optional<Edit> edit = number_edit(value, number);
     if (!edit) {
@@ -281,14 +281,15 @@ std::optional<Fix> decimal_comma_fix(const ValueRead& value, std::size_t column)
     while (end < record.size() && is_digit(record[end])) {
         ++end;
     }
-    constexpr std::size_t FIELD_COLUMNS = 12;
     if (end > FIELD_COLUMNS || (end < record.size() && record[end] != ' ') ||
         value.field.find_first_of(".,") != std::string::npos) {
         return std::nullopt;
     }
     std::string mended(record.substr(0, FIELD_COLUMNS));
     mended[column - 1] = '.';
-    if (!recio::convert_real_text(recio::take_field(mended, 0, FIELD_COLUMNS).text, 6).value) {
+    if (!recio::convert_real_text(recio::take_field(mended, 0, FIELD_COLUMNS).text,
+                                  hydro::IMPLIED_DIGITS)
+             .value) {
         return std::nullopt;
     }
     return Fix{Applicability::safe, {{value.line, column, column, "."}}};
@@ -344,7 +345,7 @@ void blanks_between_digits(const ValueRead& value, Findings& findings) {
 std::optional<std::string> number_to_move(const FileCheck& check, const ValueRead& value,
                                           std::string_view number) {
     if (std::count(number.begin(), number.end(), '.') > 1 ||
-        !recio::convert_real_text(number, 6).value) {
+        !recio::convert_real_text(number, hydro::IMPLIED_DIGITS).value) {
         return std::nullopt;
     }
     if (number.find('.') != std::string_view::npos) {
@@ -389,12 +390,11 @@ void value_in_wrong_columns(const FileCheck& check, const ValueRead& value, Find
 // number moved into columns 1 to 12 is the one fix of the field, where it
 // is one number, fits, and its point (if any) stands past column 12.
 void value_runs_past_column_12(const FileCheck& check, const ValueRead& value, Findings& findings) {
-    constexpr std::size_t WIDTH = 12;
     if (!value.value || !runs_past_field(value)) {
         return;
     }
     const std::string_view written = value.written();
-    const std::string_view rest = std::string_view(value.record).substr(WIDTH);
+    const std::string_view rest = std::string_view(value.record).substr(FIELD_COLUMNS);
     const std::string_view token = rest.substr(0, rest.find(' '));
     const std::string_view start = trimmed(written);
     std::optional<Fix> fix;
@@ -403,12 +403,13 @@ void value_runs_past_column_12(const FileCheck& check, const ValueRead& value, F
     if (start.find_first_of(" .") == std::string_view::npos) {
         const std::string whole = std::string(start) + std::string(token);
         if (const std::optional<std::string> number = number_to_move(check, value, whole)) {
-            if (std::optional<Edit> moved = move_edit(value, *number, WIDTH + token.size())) {
+            if (std::optional<Edit> moved =
+                    move_edit(value, *number, FIELD_COLUMNS + token.size())) {
                 fix = Fix{Applicability::safe, {std::move(*moved)}};
             }
         }
     }
-    findings.add(FindingId::value_outside_columns, value.line, WIDTH + 1,
+    findings.add(FindingId::value_outside_columns, value.line, FIELD_COLUMNS + 1,
                  {Text::value_outside_columns_cut,
                   {arg("field", quoted(trimmed(written))),
                    arg("read", shortest_decimal(*value.value)), arg("rest", quoted(token))}},
@@ -426,7 +427,8 @@ std::size_t out_of_step(const FileCheck& check, Findings& findings) {
             continue;
         }
         const recio::FieldText caption = recio::take_field(value.caption, 0, 12);
-        const std::optional<float> number = recio::convert_real_text(caption.text, 6).value;
+        const std::optional<float> number =
+            recio::convert_real_text(caption.text, hydro::IMPLIED_DIGITS).value;
         const std::string_view caption_text = trimmed(caption.text);
         if (!number || std::none_of(caption_text.begin(), caption_text.end(), is_digit)) {
             continue;

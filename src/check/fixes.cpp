@@ -12,8 +12,7 @@
 namespace check {
 namespace {
 
-constexpr std::size_t FIELD_COLUMNS = 12;
-constexpr int IMPLIED_DIGITS = 6;
+using hydro::IMPLIED_DIGITS;
 
 // What tervox reads from columns 1 to 12 of a record, or nullopt.
 std::optional<float> read_field(std::string_view record) {

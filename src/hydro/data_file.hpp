@@ -22,8 +22,14 @@ namespace hydro {
 inline constexpr std::string_view DATA_FILE_NAME = "tervox.dat";
 inline constexpr std::string_view REPORT_FILE_NAME = "tervox.out";
 
-// A number without a decimal point has six implied fraction digits.
-inline constexpr std::array VALUE_LINE{recio::NextRecordItem, recio::RealField(12, 6)};
+// Every value stands in columns 1 to VALUE_COLUMNS of its record (columns
+// VALUE_COLUMNS + 1 on are free for comments), and a number without a
+// decimal point has IMPLIED_DIGITS implied fraction digits: `3500000` reads
+// as 3.5.
+inline constexpr int VALUE_COLUMNS = 12;
+inline constexpr int IMPLIED_DIGITS = 6;
+inline constexpr std::array VALUE_LINE{recio::NextRecordItem,
+                                       recio::RealField(VALUE_COLUMNS, IMPLIED_DIGITS)};
 
 // The records a complete run reads, and the values they hold.
 inline constexpr std::size_t DATA_RECORDS = 102;
