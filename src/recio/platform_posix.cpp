@@ -25,7 +25,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -419,6 +421,28 @@ void wait_for_end() {
     for (;;) {
         ::pause();
     }
+}
+
+FileRoom file_room(const char* name) {
+    FileRoom room;
+    struct stat status {};
+    struct statvfs volume {};
+    if (::stat(name, &status) != 0 || ::statvfs(name, &volume) != 0) {
+        return room;
+    }
+    room.size = static_cast<std::uint64_t>(status.st_size);
+    room.unit_bytes = volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize;
+    room.known = room.unit_bytes != 0;
+    room.free_units = volume.f_bavail;
+    room.free_units_reserved_too = volume.f_bfree;
+    room.no_space_error = ENOSPC;
+    room.too_large_error = EFBIG;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        room.size_limited = true;
+        room.size_limit = static_cast<std::uint64_t>(limit.rlim_cur);
+    }
+    return room;
 }
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::low_byte;
