@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -302,9 +301,17 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
         return {held.error == EWOULDBLOCK ? ReplaceOutcome::in_use : ReplaceOutcome::failed,
                 held.error};
     }
-    std::string beside = std::string(name) + ".tervox-check-XXXXXX";
-    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
-    std::int32_t error = fd < 0 ? last_errno() : 0;
+    // The new file's name in a buffer of the longest name the system opens
+    // (no std::string here: it would take the C++ library's allocation and
+    // exceptions into the static tervox, which links this file too).
+    char beside[PATH_MAX];
+    const int length = std::snprintf(beside, sizeof beside, "%s.tervox-check-XXXXXX", name);
+    int fd = -1;
+    std::int32_t error = ENAMETOOLONG;
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof beside) {
+        fd = ::mkostemp(beside, O_CLOEXEC);
+        error = fd < 0 ? last_errno() : 0;
+    }
     if (fd >= 0) {
         // The owner's group too where the system lets this user give it.
         static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), named.st_gid));
@@ -320,11 +327,11 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
         if (::close(fd) != 0 && error == 0) {
             error = last_errno();
         }
-        if (error == 0 && ::rename(beside.c_str(), name) != 0) {
+        if (error == 0 && ::rename(beside, name) != 0) {
             error = last_errno();
         }
         if (error != 0) {
-            ::unlink(beside.c_str());
+            ::unlink(beside);
         }
     }
     ::close(descriptor(held.file));
