@@ -13,8 +13,10 @@
 #include "support/temp_dir.hpp"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -143,6 +146,145 @@ TEST(Prediction, CountsTheReportBesideTheFile) {
         EXPECT_EQ(run.standard_error, prediction["standard_error"].get<std::string>());
         EXPECT_EQ(run.exit_status, c.status);
     }
+}
+
+// The room the report meets where it grows past the old tervox.out: the
+// file system's free units and the file-size limit. The model alone, over
+// file systems of 4096-byte units: whether the run stops, where, and why.
+TEST(Prediction, WeighsTheRoomTheReportGrowsInto) {
+    struct Case {
+        const char* name;
+        recio::platform::FileRoom room;
+        std::optional<check::ReportRefusal> refusal; // none: the report is complete
+        std::size_t lines;                           // report lines written
+        bool unknown;
+    };
+    const std::size_t all = 34; // the whole report
+    const Case cases[] = {
+        {"room to spare", {true, 0, 4096, 10, 10}, std::nullopt, all, false},
+        {"an empty report, none free",
+         {true, 0, 4096, 0, 0},
+         check::ReportRefusal::no_space,
+         0,
+         false},
+        // The old report holds its unit, which the new one fits in.
+        {"a short old report, none free", {true, 17, 4096, 0, 0}, std::nullopt, all, false},
+        {"free only to the administrator", {true, 0, 4096, 0, 1}, std::nullopt, all, true},
+        // Units of 512 bytes: the first line's unit is kept, the old report's
+        // other two come back by the cut after it and take the report.
+        {"an old report of three units, none free",
+         {true, 1500, 512, 0, 0},
+         std::nullopt,
+         all,
+         false},
+        {"an old report of one unit, none free",
+         {true, 500, 512, 0, 0},
+         check::ReportRefusal::no_space,
+         17,
+         false},
+        {"a limit of 500 bytes",
+         {true, 0, 4096, 10, 10, true, 500},
+         check::ReportRefusal::past_size_limit,
+         17,
+         false},
+        {"a limit of no byte",
+         {true, 0, 4096, 10, 10, true, 0},
+         check::ReportRefusal::past_size_limit,
+         0,
+         false},
+        {"a limit past the report", {true, 0, 4096, 10, 10, true, 1000}, std::nullopt, all, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check::Folder folder = check::writable_folder("/hulls", '/', recio::StatusWidth::low_byte);
+        folder.report_room = c.room;
+        folder.report_no_space_line = "tervox: No space left on device\n";
+        folder.report_too_large_line = "tervox: File too large\n";
+        const check::FileCheck checked = check::check_file(data_file(box_hull_data()), folder);
+        const check::RunPrediction& prediction = checked.prediction;
+        EXPECT_EQ(prediction.report_lines.size(), c.lines);
+        EXPECT_EQ(prediction.room_unknown, c.unknown);
+        EXPECT_EQ(checked.has(check::Level::warning), c.unknown);
+        ASSERT_EQ(prediction.stop.has_value(), c.refusal.has_value());
+        EXPECT_EQ(checked.has(check::Level::error), c.refusal.has_value());
+        if (c.refusal) {
+            EXPECT_EQ(prediction.stop->refusal, *c.refusal);
+            EXPECT_EQ(prediction.exit_status, 38u);
+            EXPECT_EQ(
+                prediction.standard_error,
+                (*c.refusal == check::ReportRefusal::no_space ? folder.report_no_space_line
+                                                              : folder.report_too_large_line) +
+                    "tervox: severe (38): error during write, unit 9, file /hulls/tervox.out\n");
+        }
+    }
+}
+
+// The prediction of the checker run with a file-size limit, and in a folder
+// on a full file system (a small tmpfs, which the tests, run as root, mount),
+// is what tervox does there.
+TEST(Prediction, CountsTheRoomOfTheFileSystemAndTheSizeLimit) {
+    const auto compare = [](const std::string& directory, const RunOptions& as) {
+        const ProgramResult run = run_program(directory, as);
+        const std::string report = read_file(directory + "/tervox.out");
+        // The checker under the same limit, its output through a pipe that
+        // the limit does not bound (it bounds every file the process writes).
+        RunOptions checker;
+        checker.program = "/bin/sh";
+        const std::string limit =
+            as.file_size_limit < 0 ? "" : "prlimit --fsize=" + std::to_string(as.file_size_limit);
+        checker.arguments = {"-c", limit + " '" + TERVOX_CHECK_PROGRAM +
+                                       "' --json tervox.dat 2>/dev/null | cat"};
+        const ProgramResult checked = run_program(directory, checker);
+        const nlohmann::json prediction =
+            nlohmann::json::parse(checked.standard_output)["files"][0]["prediction"];
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exit_status, prediction["exit_status"].get<int>());
+        EXPECT_EQ(prediction["complete"].get<bool>(), run.exit_status == 0);
+        if (as.file_size_limit != 0) { // standard error's file takes no byte either
+            EXPECT_EQ(run.standard_error, prediction["standard_error"].get<std::string>());
+        }
+        // The whole lines written are those predicted (with none written, the
+        // old report stays).
+        const std::size_t lines = prediction["report_lines"].get<std::size_t>();
+        if (run.exit_status == 38 && lines > 0) {
+            EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')),
+                      lines);
+        }
+        return run.exit_status;
+    };
+    for (const long long limit : {0LL, 500LL, 100000LL}) {
+        SCOPED_TRACE(limit);
+        const HullFolder folder(data_file(box_hull_data()));
+        RunOptions options;
+        options.file_size_limit = limit;
+        EXPECT_EQ(compare(folder.dir.path(), options), limit == 100000 ? 0 : 38);
+    }
+    TempDir mount_point;
+    ASSERT_EQ(::mount("tervox-test", mount_point.path().c_str(), "tmpfs", 0, "size=64k"), 0)
+        << "a tmpfs cannot be mounted here (the tests must run as root): " << std::strerror(errno);
+    const std::string data = mount_point.file("tervox.dat");
+    const std::string report = mount_point.file("tervox.out");
+    write_file(data, data_file(box_hull_data()));
+    // Fills the file system to its last unit.
+    const auto fill_up = [&] {
+        std::FILE* fill = std::fopen(mount_point.file("fill").c_str(), "ab");
+        const std::string unit(4096, 'x');
+        while (std::fwrite(unit.data(), 1, unit.size(), fill) == unit.size() &&
+               std::fflush(fill) == 0) {
+        }
+        std::fclose(fill);
+    };
+    write_file(report, OLD_REPORT);
+    fill_up();
+    EXPECT_EQ(compare(mount_point.path(), {}), 0); // the old report's unit takes the new one
+    write_file(report, "");
+    fill_up();
+    EXPECT_EQ(compare(mount_point.path(), {}), 38); // an empty report needs a unit
+    ::unlink(mount_point.file("fill").c_str());
+    EXPECT_EQ(compare(mount_point.path(), {}), 0);
+    std::filesystem::remove(data);
+    std::filesystem::remove(report);
+    EXPECT_EQ(::umount(mount_point.path().c_str()), 0);
 }
 
 // Another program holding the data file: the run stops at its open (30).

@@ -71,6 +71,13 @@ std::vector<Input> made_inputs() {
     add("report read-only", box)->folder.report_read_only = true;
     add("report unwritable", box)->folder.report_writes_fail = true;
     add("report not regular", box)->folder.report_is_regular = false;
+    // An empty report on a file system of 4096-byte units: none free, free
+    // only to the administrator, and a file-size limit of 100 bytes.
+    const recio::platform::FileRoom full{true, 0, 4096, 0, 0};
+    add("report no room", box)->folder.report_room = full;
+    add("report room kept", box)->folder.report_room = {true, 0, 4096, 0, 1};
+    recio::platform::FileRoom limited{true, 0, 4096, 10, 10, true, 100};
+    add("report past the size limit", box)->folder.report_room = limited;
     std::vector<std::string> records = data_records(box_hull_data());
     add("too few lines", data_file(records, 70));
     Input* cut = add("cut in a line", data_file(records, 60) + std::string(4096, ' '));

@@ -3,7 +3,8 @@
 # The project's pre-commit hook under Debian's pre-commit, in a repository of
 # hull folders without a tervox.out beside any file: a commit of a correct
 # hull passes, one of a mistaken hull is refused with the finding shown, and
-# the finding's id given in the hook's args lets it through. The fixing hook
+# the finding's id given in the hook's args lets it through; a name ending in
+# .dat in any case, and a link, are checked like the others. The fixing hook
 # mends a decimal comma, refuses the commit that changed, and lets the
 # mended file through.
 # Usage: tests/pre_commit_test.sh TERVOX_CHECK_DIR
@@ -74,6 +75,41 @@ git -C "$hulls" commit -q -m "a model whose KG is meant" > "$scratch/log" 2>&1 |
     exit 1
 }
 echo "an id given in the hook's args lets it through"
+
+# A data file's name in any case, and a link by such a name, are checked:
+# each mistaken hull is refused with its finding shown.
+config
+mkdir "$hulls/names"
+cp "$root/tests/hulls/mistaken/kg-point-one-place-right.dat" "$hulls/names/kept.bin"
+git -C "$hulls" add names/kept.bin
+git -C "$hulls" commit -q -m "a hull kept under another name" > "$scratch/log" 2>&1 || {
+    cat "$scratch/log"
+    echo "a file not named .dat was checked"
+    exit 1
+}
+for name in HULL.DAT hull.Dat link/tervox.dat; do
+    case $name in
+    link/*)
+        mkdir -p "$hulls/names/link"
+        ln -s ../kept.bin "$hulls/names/$name"
+        ;;
+    *) cp "$root/tests/hulls/mistaken/kg-point-one-place-right.dat" "$hulls/names/$name" ;;
+    esac
+    git -C "$hulls" add "names/$name"
+    if git -C "$hulls" commit -q -m "$name" > "$scratch/log" 2>&1; then
+        cat "$scratch/log"
+        echo "the commit of a mistaken hull as $name went through"
+        exit 1
+    fi
+    grep -q "names/$name:6:10: warning: KG 56 .*\[kg-out-of-scale\]" "$scratch/log" || {
+        cat "$scratch/log"
+        echo "the refusal of $name does not show the finding at its line"
+        exit 1
+    }
+    git -C "$hulls" reset -q
+    rm -rf "$hulls/names/$name"
+done
+echo "a data file named in any case, or a link, is checked"
 
 hook=tervox-check-fix
 config

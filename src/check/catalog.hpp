@@ -37,6 +37,8 @@ enum class FindingId : std::uint8_t {
     report_read_only,
     report_not_regular,
     report_unwritable,
+    report_no_room,
+    report_room_unknown,
     file_too_short,
     end_mark_line,
     unterminated_last_line,
@@ -86,7 +88,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 44> FINDINGS{{
+inline constexpr std::array<FindingKind, 46> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -99,6 +101,10 @@ inline constexpr std::array<FindingKind, 44> FINDINGS{{
      Text::summary_report_not_regular},
     {FindingId::report_unwritable, "report-unwritable", Level::error, Concern::run,
      Text::summary_report_unwritable},
+    {FindingId::report_no_room, "report-no-room", Level::error, Concern::run,
+     Text::summary_report_no_room},
+    {FindingId::report_room_unknown, "report-room-unknown", Level::warning, Concern::run,
+     Text::summary_report_room_unknown},
     {FindingId::file_too_short, "file-too-short", Level::error, Concern::run,
      Text::summary_file_too_short},
     {FindingId::end_mark_line, "end-mark-line", Level::error, Concern::run,

@@ -15,6 +15,7 @@
 #include "hydro/hydrostatics.hpp"
 #include "hydro/run_steps.hpp"
 #include "recio/diagnostics.hpp"
+#include "recio/platform.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,12 +68,17 @@ struct DataEnd {
     std::size_t tail_bytes = 0; // the bytes of an unterminated last line
 };
 
+enum class ReportRefusal : std::uint8_t { none, no_space, past_size_limit };
+
 // A failure of the run, as tervox reports it.
 struct RunStop {
     recio::Error error{};
     std::int32_t unit = 0; // 5 (the data file) or 9 (the report)
     std::size_t line = 0;  // the data line where the run stops; 0 for the opens and writes
     bool past_end = false; // the data ended before the line tervox needed
+    // A report write that the file system refuses: it has no room, or the
+    // write would end past the file-size limit.
+    ReportRefusal refusal = ReportRefusal::none;
 };
 
 // What tervox will do with the file, run in the file's own folder.
@@ -81,6 +87,9 @@ struct RunPrediction {
     std::uint32_t exit_status = 0;         // as the shell sees it
     std::string standard_error;            // exactly what tervox writes there
     std::vector<std::string> report_lines; // the lines written, without CR LF
+    // The report needs units of the file system that are free only to the
+    // system's administrator: whether its writes succeed cannot be told.
+    bool room_unknown = false;
 };
 
 // The files beside the data file, as a run in its folder meets them.
@@ -99,6 +108,14 @@ struct Folder {
     // the first write stops the run with error 38, after the system line
     // in report_system_line.
     bool report_writes_fail = false;
+    // What the report's writes meet where they make tervox.out longer: the
+    // file's length, the file system's free units, the file-size limit. Not
+    // known where the folder is not probed (the report is taken to fit).
+    recio::platform::FileRoom report_room;
+    // tervox's system lines for a report write that finds no room and for
+    // one past the file-size limit (with their line feeds).
+    std::string report_no_space_line;
+    std::string report_too_large_line;
     // How much of tervox's exit status the shell sees on this platform.
     recio::StatusWidth status_width = recio::StatusWidth::low_byte;
 };

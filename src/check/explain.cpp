@@ -21,6 +21,8 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_report_read_only, FixKind::none},
     {Text::explain_report_not_regular, FixKind::none},
     {Text::explain_report_unwritable, FixKind::none},
+    {Text::explain_report_no_room, FixKind::none},
+    {Text::explain_report_room_unknown, FixKind::none},
     {Text::explain_file_too_short, FixKind::none},
     {Text::explain_end_mark_line, FixKind::none},
     {Text::explain_unterminated_last_line, FixKind::safe},

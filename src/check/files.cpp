@@ -252,6 +252,13 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
         }
         return probe.error;
     });
+    // The room the report's lines meet where they make the file longer.
+    if (!folder.report_open_error && !folder.report_read_only && folder.report_is_regular) {
+        folder.report_room =
+            recio::platform::file_room(name_to_open(directory, hydro::REPORT_FILE_NAME).c_str());
+        folder.report_no_space_line = Probe::system_line_of(folder.report_room.no_space_error);
+        folder.report_too_large_line = Probe::system_line_of(folder.report_room.too_large_error);
+    }
     return folder;
 }
 

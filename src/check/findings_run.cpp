@@ -112,10 +112,33 @@ void end_of_data(const FileCheck& check, Findings& findings) {
     }
 }
 
+// Where the report's writes find no room, or cannot be sure of it.
+void room_findings(const FileCheck& check, const Folder& folder, Findings& findings) {
+    const recio::platform::FileRoom& room = folder.report_room;
+    const Arg file = arg("file", folder.report_name);
+    const Arg error = arg("error", number_of(recio::Error::write_error));
+    const Arg free = arg("free", std::to_string(room.free_units * room.unit_bytes));
+    const std::optional<RunStop>& stop = check.prediction.stop;
+    if (stop && stop->refusal != ReportRefusal::none) {
+        const bool no_space = stop->refusal == ReportRefusal::no_space;
+        findings.add(FindingId::report_no_room, 0, 0,
+                     no_space
+                         ? Message(Text::report_no_room_space, {file, free, error})
+                         : Message(Text::report_no_room_limit,
+                                   {file, arg("limit", std::to_string(room.size_limit)), error}),
+                     Text::report_no_room_hint);
+    } else if (check.prediction.room_unknown) {
+        findings.add(FindingId::report_room_unknown, 0, 0,
+                     {Text::report_room_unknown, {file, free, error}},
+                     Text::report_room_unknown_hint);
+    }
+}
+
 } // namespace
 
 void run_findings(const FileCheck& check, const Folder& folder, Findings& findings) {
     folder_findings(folder, findings);
+    room_findings(check, folder, findings);
     end_of_data(check, findings);
 }
 

@@ -386,7 +386,7 @@ void working_json(JsonWriter& json, const std::optional<hydro::WaterlineFigures>
 
 void prediction_json(JsonWriter& json, const RunPrediction& prediction, Language language) {
     json.open('{');
-    json.key("complete").boolean(!prediction.stop.has_value());
+    json.key("complete").boolean(!prediction.stop.has_value() && !prediction.room_unknown);
     json.key("summary").text(render(run_summary(prediction), language));
     json.key("exit_status").count(prediction.exit_status);
     if (prediction.stop) {

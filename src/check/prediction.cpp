@@ -121,11 +121,73 @@ private:
     DataEnd end_;
 };
 
+// How the report's records meet the room of the file that holds them.
+// tervox writes each record after those before it, over the old bytes, and
+// cuts the file after the first one, which gives the units past it back to
+// the file system. A record that reaches past the units the file holds
+// takes free ones, and fails where none are left; a record that would end
+// past the file-size limit fails once the bytes below the limit are written.
+class ReportRoom {
+public:
+    enum class Outcome : std::uint8_t { fits, no_space, too_large, unknown };
+
+    explicit ReportRoom(const recio::platform::FileRoom& room)
+        : room_(room), held_(units(room.size)), free_(room.free_units),
+          free_reserved_too_(room.free_units_reserved_too) {}
+
+    // Writes a record of `bytes` bytes (its line end counted).
+    Outcome write(std::size_t bytes) {
+        if (!room_.known) {
+            return Outcome::fits;
+        }
+        const std::uint64_t end = end_ + bytes;
+        const std::uint64_t below_limit =
+            room_.size_limited ? std::min(end, room_.size_limit) : end;
+        const std::uint64_t needed = std::max(units(below_limit), held_) - held_;
+        if (needed > free_reserved_too_) {
+            return Outcome::no_space;
+        }
+        if (needed > free_) {
+            return Outcome::unknown;
+        }
+        held_ += needed;
+        free_ -= needed;
+        free_reserved_too_ -= needed;
+        if (end != below_limit) {
+            return Outcome::too_large;
+        }
+        end_ = end;
+        if (first_) {
+            first_ = false;
+            const std::uint64_t kept = units(end_);
+            if (held_ > kept) {
+                free_ += held_ - kept;
+                free_reserved_too_ += held_ - kept;
+                held_ = kept;
+            }
+        }
+        return Outcome::fits;
+    }
+
+private:
+    std::uint64_t units(std::uint64_t bytes) const {
+        return room_.known ? (bytes + room_.unit_bytes - 1) / room_.unit_bytes : 0;
+    }
+
+    recio::platform::FileRoom room_;
+    std::uint64_t end_ = 0;  // bytes of the report written
+    std::uint64_t held_ = 0; // units the file holds
+    std::uint64_t free_ = 0;
+    std::uint64_t free_reserved_too_ = 0;
+    bool first_ = true;
+};
+
 // The report in memory: the walk's record sink, with the unit's first
-// allocation and room, collecting the lines written.
+// allocation and room, collecting the lines written until a write fails.
 class ReportLines {
 public:
-    explicit ReportLines(std::vector<std::string>& lines) : lines_(lines) {}
+    ReportLines(std::vector<std::string>& lines, const recio::platform::FileRoom& room)
+        : lines_(lines), room_(room) {}
 
     recio::OutputRecord& record() { return record_; }
     char* buffer() { return buffer_.data(); }
@@ -134,10 +196,35 @@ public:
         buffer_.resize(capacity);
         return true;
     }
-    void emit(std::size_t length) { lines_.emplace_back(buffer_.data(), length); }
+    void emit(std::size_t length) {
+        if (refusal_ != ReportRefusal::none) {
+            return;
+        }
+        switch (room_.write(length + recio::RECORD_TERMINATOR_SIZE)) {
+        case ReportRoom::Outcome::no_space:
+            refusal_ = ReportRefusal::no_space;
+            return;
+        case ReportRoom::Outcome::too_large:
+            refusal_ = ReportRefusal::past_size_limit;
+            return;
+        case ReportRoom::Outcome::unknown:
+            room_unknown_ = true;
+            break;
+        case ReportRoom::Outcome::fits:
+            break;
+        }
+        lines_.emplace_back(buffer_.data(), length);
+    }
+
+    // Why the file system refused a write; none while it refused none.
+    ReportRefusal refusal() const { return refusal_; }
+    bool room_unknown() const { return room_unknown_; }
 
 private:
     std::vector<std::string>& lines_;
+    ReportRoom room_;
+    ReportRefusal refusal_ = ReportRefusal::none;
+    bool room_unknown_ = false;
     recio::OutputRecord record_{recio::INITIAL_ROOM, 0, 0};
     std::vector<char> buffer_ = std::vector<char>(recio::RECORD_ALLOCATION);
 };
@@ -148,8 +235,10 @@ private:
 class Simulation {
 public:
     Simulation(std::string_view bytes, const Folder& folder, FileCheck& check, bool cut)
-        : records_(bytes, cut), report_(check.prediction.report_lines), check_(check),
-          report_read_only_(folder.report_read_only),
+        : records_(bytes, cut),
+          report_(check.prediction.report_lines,
+                  folder.report_is_regular ? folder.report_room : recio::platform::FileRoom{}),
+          check_(check), report_read_only_(folder.report_read_only),
           report_writes_fail_(folder.report_writes_fail), stop_(stop_at_open(folder)) {}
 
     void read(const hydro::DataValue& what, float& target) {
@@ -197,7 +286,15 @@ public:
             return;
         }
         recio::walk_write(report_, layout, {values.begin(), values.size()});
+        if (report_.refusal() != ReportRefusal::none) {
+            stop_ =
+                RunStop{recio::Error::write_error, recio::REPORT_UNIT, 0, false, report_.refusal()};
+        }
     }
+
+    // A record needed units free only to the system's administrator, and
+    // the run went on as if they were taken.
+    bool room_unknown() const { return report_.room_unknown(); }
 
     const std::optional<RunStop>& stop() const { return stop_; }
     const MemoryRecords& records() const { return records_; }
@@ -257,7 +354,11 @@ void predict(const std::optional<RunStop>& stop, const Folder& folder, RunPredic
     const bool data_unit = stop->unit == recio::DATA_UNIT;
     const std::string& name = data_unit ? folder.data_name : folder.report_name;
     const bool opening = stop->line == 0 && stop->error != recio::Error::write_to_read_only;
-    if (opening) {
+    if (stop->refusal != ReportRefusal::none) {
+        prediction.standard_error = stop->refusal == ReportRefusal::no_space
+                                        ? folder.report_no_space_line
+                                        : folder.report_too_large_line;
+    } else if (opening) {
         prediction.standard_error = data_unit ? folder.data_system_line : folder.report_system_line;
     }
     prediction.standard_error += diagnostic_line(stop->error, stop->unit, name);
@@ -275,6 +376,7 @@ void run_in_memory(std::string_view bytes, const Folder& folder, FileCheck& chec
         check.results = check.data.results;
     }
     predict(simulation.stop(), folder, check.prediction);
+    check.prediction.room_unknown = simulation.room_unknown();
 }
 
 std::string exit_status_text(std::uint32_t status) {
@@ -290,10 +392,15 @@ std::string exit_status_text(std::uint32_t status) {
 Message run_summary(const RunPrediction& prediction) {
     const Arg status = arg("status", exit_status_text(prediction.exit_status));
     if (!prediction.stop) {
-        return {Text::run_complete, {status}};
+        return {prediction.room_unknown ? Text::run_room_unknown : Text::run_complete, {status}};
     }
     const RunStop& stop = *prediction.stop;
     const Arg error = arg("error", std::to_string(static_cast<int>(stop.error)));
+    if (stop.refusal != ReportRefusal::none) {
+        return {stop.refusal == ReportRefusal::past_size_limit ? Text::run_too_large
+                                                               : Text::run_no_space,
+                {arg("next", std::to_string(prediction.report_lines.size() + 1)), error, status}};
+    }
     if (stop.error == recio::Error::write_to_read_only) {
         return {Text::run_read_only, {error, status}};
     }

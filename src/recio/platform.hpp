@@ -141,6 +141,31 @@ struct ReplaceResult {
 // file the other names keep.
 ReplaceResult replace_file(const char* name, std::string_view bytes);
 
+// --- Room for a file's bytes (the checker's prediction of a run) ---------------
+
+// What a write that makes the existing file `name` longer meets: the file's
+// length, the file system's unit of allocation and the units free there, and
+// the file-size limit of this process (which a run started beside it
+// inherits). A run's write fails, with the error below, where it needs new
+// units and none are free, or where it would end past the limit.
+struct FileRoom {
+    bool known = false;           // the platform told the length and the free units
+    std::uint64_t size = 0;       // the file's length in bytes
+    std::uint64_t unit_bytes = 0; // the unit of allocation, in bytes (never 0 when known)
+    // Free units that any process may take, and free units counting those
+    // kept for the system's administrator (equal where none are kept).
+    std::uint64_t free_units = 0;
+    std::uint64_t free_units_reserved_too = 0;
+    // The longest file this process may write, in bytes, where it is limited.
+    bool size_limited = false;
+    std::uint64_t size_limit = 0;
+    // The platform's errors of a write that finds no free unit, and of a
+    // write past the file-size limit.
+    std::int32_t no_space_error = 0;
+    std::int32_t too_large_error = 0;
+};
+FileRoom file_room(const char* name);
+
 // --- Process -----------------------------------------------------------------
 
 // Makes a write that the system refuses (to a pipe without a reader, or

@@ -23,9 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -300,9 +301,17 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
         return {held.error == EWOULDBLOCK ? ReplaceOutcome::in_use : ReplaceOutcome::failed,
                 held.error};
     }
-    std::string beside = std::string(name) + ".tervox-check-XXXXXX";
-    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
-    std::int32_t error = fd < 0 ? last_errno() : 0;
+    // The new file's name in a buffer of the longest name the system opens
+    // (no std::string here: it would take the C++ library's allocation and
+    // exceptions into the static tervox, which links this file too).
+    char beside[PATH_MAX];
+    const int length = std::snprintf(beside, sizeof beside, "%s.tervox-check-XXXXXX", name);
+    int fd = -1;
+    std::int32_t error = ENAMETOOLONG;
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof beside) {
+        fd = ::mkostemp(beside, O_CLOEXEC);
+        error = fd < 0 ? last_errno() : 0;
+    }
     if (fd >= 0) {
         // The owner's group too where the system lets this user give it.
         static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), named.st_gid));
@@ -318,11 +327,11 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
         if (::close(fd) != 0 && error == 0) {
             error = last_errno();
         }
-        if (error == 0 && ::rename(beside.c_str(), name) != 0) {
+        if (error == 0 && ::rename(beside, name) != 0) {
             error = last_errno();
         }
         if (error != 0) {
-            ::unlink(beside.c_str());
+            ::unlink(beside);
         }
     }
     ::close(descriptor(held.file));
@@ -419,6 +428,28 @@ void wait_for_end() {
     for (;;) {
         ::pause();
     }
+}
+
+FileRoom file_room(const char* name) {
+    FileRoom room;
+    struct stat status {};
+    struct statvfs volume {};
+    if (::stat(name, &status) != 0 || ::statvfs(name, &volume) != 0) {
+        return room;
+    }
+    room.size = static_cast<std::uint64_t>(status.st_size);
+    room.unit_bytes = volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize;
+    room.known = room.unit_bytes != 0;
+    room.free_units = volume.f_bavail;
+    room.free_units_reserved_too = volume.f_bfree;
+    room.no_space_error = ENOSPC;
+    room.too_large_error = EFBIG;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        room.size_limited = true;
+        room.size_limit = static_cast<std::uint64_t>(limit.rlim_cur);
+    }
+    return room;
 }
 
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::low_byte;

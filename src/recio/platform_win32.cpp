@@ -418,6 +418,43 @@ void wait_for_end() {
     }
 }
 
+// The free space of the volume that holds the file, in its clusters, as the
+// caller's quota leaves it and as the volume has it. Windows has no limit
+// to the size of a file a process writes.
+FileRoom file_room(const char* name) {
+    FileRoom room;
+    wchar_t wide[WIDE_NAME_CAPACITY];
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (!wide_name_of(name, wide, WIDE_NAME_CAPACITY) ||
+        !::GetFileAttributesExW(wide, GetFileExInfoStandard, &attributes)) {
+        return room;
+    }
+    wchar_t volume[WIDE_NAME_CAPACITY];
+    ULARGE_INTEGER to_caller{};
+    ULARGE_INTEGER total{};
+    ULARGE_INTEGER free_on_volume{};
+    DWORD sectors_per_cluster = 0;
+    DWORD bytes_per_sector = 0;
+    DWORD free_clusters = 0;
+    DWORD clusters = 0;
+    if (!::GetVolumePathNameW(wide, volume, WIDE_NAME_CAPACITY) ||
+        !::GetDiskFreeSpaceExW(volume, &to_caller, &total, &free_on_volume) ||
+        !::GetDiskFreeSpaceW(volume, &sectors_per_cluster, &bytes_per_sector, &free_clusters,
+                             &clusters)) {
+        return room;
+    }
+    room.size =
+        (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+    room.unit_bytes = static_cast<std::uint64_t>(sectors_per_cluster) * bytes_per_sector;
+    room.known = room.unit_bytes != 0;
+    room.no_space_error = static_cast<std::int32_t>(ERROR_DISK_FULL);
+    if (room.known) {
+        room.free_units = to_caller.QuadPart / room.unit_bytes;
+        room.free_units_reserved_too = free_on_volume.QuadPart / room.unit_bytes;
+    }
+    return room;
+}
+
 const StatusWidth EXIT_STATUS_WIDTH = StatusWidth::whole;
 const std::string_view NAME_SEPARATORS = "\\/";
 const bool NAMES_IGNORE_CASE = true;
