@@ -20,7 +20,8 @@
 
 namespace {
 
-// What the script writes before a check.
+// What the script writes before a check. web/src/core.js numbers the
+// inputs and outputs as these two enums do (INPUT, OUTPUT): keep them alike.
 enum Input : std::uint32_t { data_bytes, file_label, folder_name, language_code, input_count };
 // What a check leaves for the script.
 enum Output : std::uint32_t { json, picture, report, fixed, output_count };

@@ -13,6 +13,8 @@ const WASI = {
     fd_write: () => 0,
 };
 
+// The module's inputs and outputs by number: the Input and Output enums of
+// src/web/module.cpp, in their order.
 const INPUT = { data: 0, label: 1, folder: 2, language: 3 };
 const OUTPUT = { json: 0, picture: 1, report: 2, fixed: 3 };
 
