@@ -341,13 +341,10 @@ struct Server::State {
                           position_after(doc.document, line - 1, last, units));
     }
 
-    const ValueRead* value_at(const FileCheck& checked, std::size_t line) const {
-        for (const ValueRead& value : checked.values) {
-            if (value.line == line) {
-                return &value;
-            }
-        }
-        return nullptr;
+    static const ValueRead* value_at(const FileCheck& checked, std::size_t line) {
+        const auto at = std::find_if(checked.values.begin(), checked.values.end(),
+                                     [&](const ValueRead& value) { return value.line == line; });
+        return at == checked.values.end() ? nullptr : &*at;
     }
 
     json diagnostic(const Open& doc, const Problem& problem) const {
@@ -367,24 +364,24 @@ struct Server::State {
             {"message", message},
         };
         json related = json::array();
-        for (const Explanation& explanation : problem.explanations) {
-            const ValueRead* value = value_at(*doc.check, explanation.line);
-            if (explanation.line == 0 || explanation.line == problem.line || value == nullptr) {
+        for (const Explanation& weighed : problem.explanations) {
+            const ValueRead* value = value_at(*doc.check, weighed.line);
+            if (weighed.line == 0 || weighed.line == problem.line || value == nullptr) {
                 continue;
             }
-            Message said(Text::lsp_related, {arg("value", describe(value->what)),
-                                             arg("rank", std::to_string(explanation.rank)),
-                                             arg("shown", explanation.value)});
-            related.push_back(json{
-                {"location",
-                 {{"uri", doc.uri},
-                  {"range", problem_range(doc, explanation.line, column_of(*value))}}},
-                {"message", render(explanation.value.empty()
-                                       ? Message(Text::lsp_related_line,
-                                                 {arg("value", describe(value->what)),
-                                                  arg("rank", std::to_string(explanation.rank))})
-                                       : said,
-                                   lang)}});
+            Message said(Text::lsp_related,
+                         {arg("value", describe(value->what)),
+                          arg("rank", std::to_string(weighed.rank)), arg("shown", weighed.value)});
+            related.push_back(
+                json{{"location",
+                      {{"uri", doc.uri},
+                       {"range", problem_range(doc, weighed.line, column_of(*value))}}},
+                     {"message", render(weighed.value.empty()
+                                            ? Message(Text::lsp_related_line,
+                                                      {arg("value", describe(value->what)),
+                                                       arg("rank", std::to_string(weighed.rank))})
+                                            : said,
+                                        lang)}});
         }
         if (!related.empty()) {
             out["relatedInformation"] = std::move(related);
@@ -396,6 +393,7 @@ struct Server::State {
         json diagnostics = json::array();
         if (doc.check) {
             for (const Problem& problem : doc.check->problems) {
+                // cppcheck-suppress useStlAlgorithm
                 diagnostics.push_back(diagnostic(doc, problem));
             }
         }
@@ -545,9 +543,9 @@ struct Server::State {
         const json capabilities = params.value("capabilities", json::object());
         units = Units::utf16;
         std::string encoding = "utf-16";
-        if (const json::json_pointer pointer("/general/positionEncodings");
-            capabilities.contains(pointer) && capabilities[pointer].is_array()) {
-            const json& offered = capabilities[pointer];
+        const json offered =
+            capabilities.value("general", json::object()).value("positionEncodings", json::array());
+        if (offered.is_array()) {
             const auto offers = [&](std::string_view name) {
                 return std::find(offered.begin(), offered.end(), name) != offered.end();
             };
@@ -560,9 +558,10 @@ struct Server::State {
             }
         }
         markdown = true;
-        if (const json::json_pointer pointer("/textDocument/hover/contentFormat");
-            capabilities.contains(pointer) && capabilities[pointer].is_array()) {
-            const json& formats = capabilities[pointer];
+        const json formats = capabilities.value("textDocument", json::object())
+                                 .value("hover", json::object())
+                                 .value("contentFormat", json());
+        if (formats.is_array()) {
             markdown = std::find(formats.begin(), formats.end(), "markdown") != formats.end();
         }
         initialized = true;
@@ -751,8 +750,9 @@ struct Server::State {
             return actions;
         }
         std::vector<std::string> only;
-        if (const json::json_pointer pointer("/context/only"); params.contains(pointer)) {
-            only = params[pointer].get<std::vector<std::string>>();
+        if (const json context = params.value("context", json::object());
+            context.contains("only")) {
+            only = context["only"].get<std::vector<std::string>>();
         }
         const auto wanted = [&](std::string_view kind) {
             return only.empty() || std::any_of(only.begin(), only.end(), [&](const std::string& o) {
