@@ -61,6 +61,9 @@ class Session(unittest.TestCase):
             if client.process.poll() is None:
                 client.process.kill()
                 client.process.wait()
+            for pipe in (client.process.stdin, client.process.stdout):
+                if not pipe.closed:
+                    pipe.close()
         shutil.rmtree(self.folder)
 
     def client(self, **initialize):
@@ -230,6 +233,18 @@ class Session(unittest.TestCase):
                 found = by_code(client.diagnostics(uri)["diagnostics"], "unreadable-value")
                 self.assertEqual([d["range"]["start"] for d in found], [{"line": 1, "character": 0}, {"line": 3, "character": 2}])
                 self.assertEqual(found[0]["range"]["end"]["character"], end)
+                if units is None and "ÿ" in shown:
+                    # A line edited in the Latin-1 view is the bytes the
+                    # editor writes back: one a character.
+                    edited = shown.replace("  \x80 4401.9", "\xe9\xe9 1234567.8")
+                    client.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": edited}]})
+                    said = {d["range"]["start"]["line"]: d["message"].split("\n")[0] for d in by_code(client.diagnostics(uri)["diagnostics"], "unreadable-value")}
+                    with open(path, "wb") as file:
+                        file.write(edited.encode("latin-1"))
+                    cli = subprocess.run([PROGRAM, "--brief", "--data-only", path], capture_output=True).stdout.decode("latin-1")
+                    self.assertIn(f"tervox.dat:4:1: error: {said[3]} [unreadable-value]", cli)
+                    with open(path, "wb") as file:
+                        file.write(raw)
                 client.close()
 
     def test_plain_text_hover_and_client_locale(self):

@@ -136,10 +136,10 @@ std::optional<std::string> client_text(std::string_view bytes, Encoding encoding
     }
     std::string out;
     for (const char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80) {
+        if (static_cast<unsigned char>(byte) >= 0x80 && encoding != Encoding::latin1) {
             return std::nullopt;
         }
-        out += byte;
+        append_utf8(out, static_cast<unsigned char>(byte));
     }
     return out;
 }

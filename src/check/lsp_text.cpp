@@ -156,6 +156,12 @@ Line tied(std::string_view text, std::optional<std::string_view> disk, Encoding 
     }
     if (encoding == Encoding::shift_jis) {
         line.bytes = shift_jis_line(line.characters, line.starts);
+    } else if (encoding == Encoding::latin1) {
+        line.bytes.clear();
+        for (std::size_t k = 0; k < line.characters.size(); ++k) {
+            line.bytes += static_cast<char>(line.characters[k]);
+            line.starts[k] = k;
+        }
     } else {
         line.bytes = std::string(text);
     }
@@ -267,6 +273,16 @@ void append_utf8(std::string& out, char32_t code) {
 Document document(std::string_view text, std::optional<std::string_view> disk) {
     Document out;
     out.encoding = disk ? encoding_of(*disk) : Encoding::utf8;
+    // A file that is not UTF-8, shown with no character beyond Latin-1 and
+    // some beyond ASCII: the editor reads each byte as a character, and
+    // writes each character back as its byte.
+    if (out.encoding == Encoding::shift_jis) {
+        const std::vector<char32_t> shown = decode_utf8(text);
+        if (std::all_of(shown.begin(), shown.end(), [](char32_t c) { return c < 0x100; }) &&
+            std::any_of(shown.begin(), shown.end(), [](char32_t c) { return c >= 0x80; })) {
+            out.encoding = Encoding::latin1;
+        }
+    }
     std::size_t at = 0;
     std::size_t disk_at = 0;
     while (true) {

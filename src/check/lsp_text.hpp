@@ -19,7 +19,10 @@ namespace check::lsp {
 
 enum class Units : std::uint8_t { utf8, utf16, utf32 };
 
-enum class Encoding : std::uint8_t { utf8, shift_jis };
+// How the file's bytes stand for the editor's characters: UTF-8, Shift_JIS,
+// or each byte as its Latin-1 character (as an editor shows a file it
+// cannot read as UTF-8 when it falls back to Latin-1, and writes it back).
+enum class Encoding : std::uint8_t { utf8, shift_jis, latin1 };
 
 // The encoding of a file's bytes: UTF-8 where they are valid UTF-8, else
 // Shift_JIS (the other encoding tervox's data files are written in).
