@@ -130,6 +130,7 @@ bench:
 	sh bench/whole-run.sh $(BUILD)-bench
 	sh bench/syscalls.sh $(BUILD)-bench
 	sh bench/checker.sh $(BUILD)-bench 10000
+	python3 bench/lsp_bench.py $(BUILD)-bench/src/tervox-check 1000
 
 # How well tervox-check judges a ship: 2,000 hulls of 30 craft families
 # drawn from a fixed seed (tools/hull_population.py), correct and with each
@@ -186,7 +187,7 @@ fuzz:
 	@sh scripts/install-deps.sh ci
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVOX_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	for harness in convert records run predict fix predict_folder; do \
+	for harness in convert records run predict fix predict_folder lsp; do \
 		corpus=$${harness%_folder}; \
 		mkdir -p $(BUILD)-fuzz/corpus/$$harness && \
 		$(BUILD)-fuzz/tests/fuzz/$${harness}_fuzzer -max_total_time=$(FUZZ_SECONDS) \

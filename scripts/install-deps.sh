@@ -41,6 +41,9 @@ tests() {
     need /usr/include/gtest/gtest.h libgtest-dev
     need /usr/include/libxml2/libxml/parser.h libxml2-dev
     need python3 python3 # the hull population's generator
+    need nvim neovim # the language server in Neovim's client
+    need emacs emacs-nox # and in Emacs's eglot
+    need /usr/share/doc/elpa-eglot elpa-eglot
 }
 evaluate() {
     program

@@ -113,6 +113,9 @@ std::vector<Input> inputs() {
         }
     }
     for (const auto& entry : fs::directory_iterator(SOURCE / "tests/fuzz/corpus")) {
+        if (entry.path().filename() == "lsp") {
+            continue; // a client's messages to the language server, not data files
+        }
         for (const auto& seed : fs::directory_iterator(entry.path())) {
             files.push_back(seed.path());
         }

@@ -3,6 +3,7 @@
 // under its own name, and predicts tervox's run on each in its folder.
 #include "check/files.hpp"
 #include "check/fixes.hpp"
+#include "check/lsp.hpp"
 #include "check/options.hpp"
 #include "check/output.hpp"
 #include "recio/platform.hpp"
@@ -252,7 +253,66 @@ bool draw_curves(const check::Options& options, Gathered& gathered) {
     return written(options, *options.curves, check::curves_svg(gathered.points, options.language));
 }
 
+// --lsp: the language server, its messages read from standard input and
+// its answers written to standard output until the client says exit (status
+// 0 after shutdown, 1 without) or standard input ends (1).
+int serve(const check::Options& options) {
+    check::lsp::Disk disk;
+    disk.read = [](const std::string& path, bool& cut) -> std::optional<std::string> {
+        check::FileBytes file = check::read_bytes(path);
+        if (!file.failure.empty()) {
+            return std::nullopt;
+        }
+        cut = file.cut;
+        return std::move(file.bytes);
+    };
+    disk.folder = [](const std::string& path, bool predict) -> std::optional<check::Folder> {
+        if (path.empty()) {
+            return check::folder_of_standard_input();
+        }
+        const check::NameInFolder place = check::split_name(path);
+        std::string absolute;
+        const bool probed = predict && check::names_data_file(path);
+        std::optional<check::Folder> folder = check::probe_folder(
+            place.directory, place.file, absolute,
+            probed ? check::FolderFiles::probed : check::FolderFiles::assumed_writable);
+        return folder ? folder : check::folder_of_standard_input();
+    };
+    check::lsp::Server server(std::move(disk), options.language, TERVOX_VERSION);
+    check::lsp::Reader reader;
+    constexpr std::size_t CHUNK = std::size_t{64} << 10;
+    std::string chunk(CHUNK, '\0');
+    const auto answer = [](const std::string& body) {
+        const std::string framed = check::lsp::framed(body);
+        return recio::platform::write_standard_output(framed.data(), framed.size()) == 0;
+    };
+    while (true) {
+        const recio::platform::ReadResult read =
+            recio::platform::read_standard_input(chunk.data(), chunk.size());
+        if (read.error != 0 || read.count == 0) {
+            return 1;
+        }
+        reader.feed(std::string_view(chunk.data(), read.count));
+        while (const std::optional<check::lsp::Reader::Frame> frame = reader.next()) {
+            const std::vector<std::string> out =
+                frame->malformed ? std::vector{check::lsp::Server::malformed_answer()}
+                                 : server.handle(frame->body);
+            for (const std::string& body : out) {
+                if (!answer(body)) {
+                    return 1;
+                }
+            }
+            if (server.ended()) {
+                return server.exit_status();
+            }
+        }
+    }
+}
+
 int run(const check::Options& options) {
+    if (options.lsp) {
+        return serve(options);
+    }
     std::string picture_file;
     if (options.svg) {
         picture_file = picture_name(options);

@@ -220,6 +220,8 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
             options.unsafe_fixes = true;
         } else if (argument == "--diff") {
             options.diff = true;
+        } else if (argument == "--lsp") {
+            options.lsp = true;
         } else if (is_option(argument, "--explain")) {
             // --explain=ID, --explain ID, or --explain alone for the list.
             std::string_view id;

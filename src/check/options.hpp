@@ -23,6 +23,7 @@ struct Options {
     bool fix = false;          // mend each file in place
     bool unsafe_fixes = false; // the fixes that may be wrong too
     bool diff = false;         // show the fixes, change nothing
+    bool lsp = false;          // serve as a language server on standard input and output
     // The picture's file name; empty: the data file's name with .svg for
     // .dat ("tervox.svg" for standard input).
     std::optional<std::string> svg;
