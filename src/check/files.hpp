@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The checker's one door to the file system: a data file's bytes, and the
 // folder a run of tervox would meet beside it, probed by tervox's own open
-// (with its share locks) and closed at once. Nothing is written or created,
-// and the process's current directory is never changed.
+// without its locks (a run beside never meets the probe) and closed at
+// once; the fixed data file and the picture, each written at once. The
+// process's current directory is never changed.
 #pragma once
 
 #include "check/check.hpp"
+#include "recio/platform.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -18,9 +20,10 @@ namespace check {
 // the reason it cannot be read.
 struct FileBytes {
     std::string bytes;
-    Message failure;     // empty when the bytes were read
-    bool cut = false;    // the file goes on past INPUT_LIMIT
-    bool denied = false; // the failure: the user may not read it
+    Message failure;                  // empty when the bytes were read
+    bool cut = false;                 // the file goes on past INPUT_LIMIT
+    bool denied = false;              // the failure: the user may not read it
+    recio::platform::FileStamp stamp; // the file as it was when read
 };
 FileBytes read_bytes(const std::string& name);
 
@@ -56,11 +59,13 @@ enum class FolderFiles : std::uint8_t { probed, assumed_writable };
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
                                    std::string& absolute, FolderFiles files = FolderFiles::probed);
 
-// Replaces the bytes of the data file `name` at once, keeping its
-// permissions (written beside it and renamed over it); refused while a run
-// of tervox holds it and for a name that is a link. Returns why it was not
-// replaced, or an empty message.
-Message replace_bytes(const std::string& name, const std::string& bytes);
+// Replaces the bytes of the data file `name`, as `read` gave them, at once,
+// keeping its owner, group, permissions and extended attributes (written
+// beside it and renamed over it); refused while a run of tervox or another
+// tervox-check's fix holds it, for a name that is a link, where those cannot
+// be kept, and where the file is no longer the one read (an edit made
+// meanwhile is kept). Returns why it was not replaced, or an empty message.
+Message replace_bytes(const std::string& name, const FileBytes& read, const std::string& bytes);
 
 // Why the picture may not be written to `name`, or an empty message: it
 // must not end in .dat or .out, must not be one of the `checked` files or

@@ -75,9 +75,16 @@ void say_bytes(std::string_view bytes) {
 // are changes); with --fix the file is replaced, said on standard error,
 // and `bytes` becomes the mended file (`refused` tells when it cannot be
 // replaced). Returns a status when the file is done with.
+// What is said where a signal ends the run while `file` is being written
+// (the new file is removed, and `file` stays as it was).
+void prepare_stop(std::string_view file, check::Language language) {
+    const std::string message = complaint(file, check::Text::main_stopped, language);
+    recio::platform::set_stop_message(message, check::TROUBLE);
+}
+
 std::optional<int> mend(const check::Options& options, const std::string& name,
-                        const std::string& label, const check::Folder& folder, std::string& bytes,
-                        bool& refused) {
+                        const std::string& label, const check::Folder& folder,
+                        const check::FileBytes& read, std::string& bytes, bool& refused) {
     const check::FixedFile fixed =
         check::fix_file(bytes, folder, options.settings, options.unsafe_fixes);
     if (options.diff) {
@@ -88,7 +95,8 @@ std::optional<int> mend(const check::Options& options, const std::string& name,
     if (fixed.applied == 0) {
         return std::nullopt;
     }
-    const check::Message why = check::replace_bytes(name, fixed.bytes);
+    prepare_stop(label, options.language);
+    const check::Message why = check::replace_bytes(name, read, fixed.bytes);
     if (!why.empty()) {
         say(TextStream::error, complaint(label, why, options.language));
         refused = true;
@@ -139,7 +147,8 @@ int check_one(const check::Options& options, const std::string& name, bool first
     bool unmended = false; // --fix could not replace the file
     // A file read only up to the input limit is never mended: its end would be lost.
     if ((options.fix || options.diff) && file.failure.empty() && !file.cut) {
-        if (const std::optional<int> done = mend(options, name, label, *folder, bytes, unmended)) {
+        if (const std::optional<int> done =
+                mend(options, name, label, *folder, file, bytes, unmended)) {
             return *done;
         }
     }
@@ -224,6 +233,7 @@ int run(const check::Options& options) {
         say(TextStream::output, "\n" + check::tally_line(tally, options.language));
     }
     if (picture) {
+        prepare_stop(picture_file, options.language);
         const std::int32_t error = check::write_picture(picture_file, *picture);
         if (error != 0) {
             say(TextStream::error, complaint(picture_file,
