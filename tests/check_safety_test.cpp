@@ -945,4 +945,49 @@ TEST(ProbeBesideRuns, NoRunMeetsTheChecksLock) {
     EXPECT_EQ(stopped, 0) << stopped << " of " << RUNS << " runs stopped";
 }
 
+// --- Lines ended by CR alone -----------------------------------------------------------
+
+// A file whose lines end in CR alone is one line to tervox: the finding
+// names CR line ends at the first CR, in both languages, and its fix ends
+// every line in CR LF, after which tervox runs it to the end.
+TEST(CarriageReturns, LinesEndedByCrAloneAreNamedAndFixed) {
+    for (const bool last_cr : {true, false}) {
+        SCOPED_TRACE(last_cr ? "a CR at the end" : "no line end at the end");
+        TempDir dir;
+        std::string crs = box_data();
+        std::replace(crs.begin(), crs.end(), '\n', '\r');
+        if (!last_cr) {
+            crs.pop_back();
+        }
+        write_file(dir.file("tervox.dat"), crs);
+        write_file(dir.file("tervox.out"), OLD_REPORT);
+        const std::string first_line = box_data().substr(0, box_data().find('\n'));
+        const std::string at = "tervox.dat:1:" + std::to_string(first_line.size() + 1) +
+                               ": error: the lines end in "
+                               "CR alone (" +
+                               std::to_string(last_cr ? 102 : 101) + " of them)";
+        const ProgramResult checked = check_in(dir.path(), {"-q"});
+        EXPECT_EQ(checked.exit_status, 2);
+        EXPECT_NE(checked.standard_output.find(at), std::string::npos) << checked.standard_output;
+        EXPECT_NE(checked.standard_output.find("[cr-line-ends]"), std::string::npos);
+        const ProgramResult japanese = check_in(dir.path(), {"-q", "--lang=ja"}, [] {
+            RunOptions options;
+            options.environment = {{"LANG", "C.UTF-8"}};
+            return options;
+        }());
+        EXPECT_NE(japanese.standard_output.find("各行は CR だけで終わっており"), std::string::npos)
+            << japanese.standard_output;
+
+        const ProgramResult fix = check_in(dir.path(), {"--fix", "-q"});
+        EXPECT_EQ(fix.exit_status, 0) << fix.standard_output;
+        EXPECT_EQ(fix.standard_error, "tervox-check: tervox.dat: fixed 1 problem\n");
+        std::string crlf;
+        for (const char c : box_data()) {
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        }
+        EXPECT_EQ(read_file(dir.file("tervox.dat")), crlf);
+        EXPECT_EQ(run_program(dir.path()).exit_status, 0);
+    }
+}
+
 } // namespace
