@@ -309,8 +309,18 @@ ReplaceResult replace_file(const char* name, const FileStamp& read, std::string_
             ::DeleteFileW(beside);
             return {ReplaceOutcome::changed, 0, {}};
         }
-        if (error == 0 && ::ReplaceFileW(wide, beside, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
-                                         nullptr) == 0) {
+        // By absolute names, which ReplaceFileW takes everywhere.
+        wchar_t full[WIDE_NAME_CAPACITY];
+        wchar_t full_beside[WIDE_NAME_CAPACITY + sizeof SUFFIX / sizeof SUFFIX[0]];
+        const DWORD full_length = ::GetFullPathNameW(wide, WIDE_NAME_CAPACITY, full, nullptr);
+        const DWORD beside_length = ::GetFullPathNameW(
+            beside, WIDE_NAME_CAPACITY + sizeof SUFFIX / sizeof SUFFIX[0], full_beside, nullptr);
+        if (error == 0 && (full_length == 0 || full_length >= WIDE_NAME_CAPACITY ||
+                           beside_length == 0 || beside_length >= WIDE_NAME_CAPACITY)) {
+            error = static_cast<std::int32_t>(ERROR_FILENAME_EXCED_RANGE);
+        }
+        if (error == 0 && ::ReplaceFileW(full, full_beside, nullptr, REPLACEFILE_WRITE_THROUGH,
+                                         nullptr, nullptr) == 0) {
             error = last_error();
         }
         if (error != 0 && out != INVALID_HANDLE_VALUE) {
