@@ -819,6 +819,9 @@ TEST(FixSafety, KeepsOwnerGroupModeAccessListAndAttributes) {
 // A user who may write another user's file but not give a file its owner:
 // the fix is refused, with the reason, and the file stays as it was.
 TEST(FixSafety, RefusesWhereTheOwnerCannotBeKept) {
+    if (::geteuid() != 0) {
+        GTEST_FAIL() << "a file of another user needs root to make: run the tests as root";
+    }
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     const std::string mistaken = with_record(2, "4,0");
