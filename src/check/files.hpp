@@ -50,9 +50,11 @@ enum class FolderFiles : std::uint8_t { probed, assumed_writable };
 
 // The files that a run in `directory` meets: `data_file` (the name within
 // it of the file checked, which tervox would read as tervox.dat) and
-// tervox.out beside it, opened as a run opens them: the data file stays
-// open while the report is opened, so that a report linked to the data
-// file meets the data file's lock as in a run. Returns nullopt when the
+// tervox.out beside it, opened as a run opens them but without its locks,
+// so that a run beside never meets the probe: the data file stays open
+// while the report is opened, and the lock a run would meet (the data
+// file's, where the report is linked to it, or one another program holds)
+// is predicted without being taken. Returns nullopt when the
 // directory cannot be found; `absolute` receives its absolute name, or the
 // name as given when the absolute name is longer than the system gives
 // (tervox then shows its files by their bare names).
