@@ -9,6 +9,7 @@
 #include "check/check.hpp"
 #include "check/files.hpp"
 #include "check/output.hpp"
+#include "recio/platform.hpp"
 #include "support/box_report.hpp"
 #include "support/data_files.hpp"
 #include "support/program.hpp"
@@ -725,6 +726,49 @@ TEST(FixSafety, ASignalWhileWritingLeavesNothingBehind) {
         EXPECT_EQ(read_file(data), mistaken);
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"hull.dat"});
     }
+}
+
+// A signal while a picture is written at once: the new file beside it is
+// removed and the process ends with the message and status set for it. The
+// picture is large here (64 MiB), so that its writing lasts long enough to
+// be met.
+TEST(FixSafety, ASignalWhileAPictureIsWrittenLeavesNothingBehind) {
+    const std::string bytes(std::size_t{64} << 20, 'p');
+    TempDir dir;
+    const std::string picture = dir.file("w.svg");
+    bool met = false;
+    for (int attempt = 0; attempt < 20 && !met; ++attempt) {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDERR_FILENO);
+            recio::platform::set_stop_message("stopped\n", 3);
+            ::_exit(recio::platform::write_at_once(picture.c_str(), bytes) == 0 ? 0 : 1);
+        }
+        alignas(inotify_event) char events[4096];
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 60000) > 0 && ::read(watch, events, sizeof events) > 0) {
+            ::kill(child, SIGSTOP);
+            int status = 0;
+            ::waitpid(child, &status, WUNTRACED);
+            met = std::filesystem::exists(picture + ".part0");
+            ::kill(child, met ? SIGINT : SIGCONT);
+            ::kill(child, SIGCONT);
+        }
+        ::close(watch);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (met) {
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 3);
+        }
+        std::filesystem::remove(picture);
+    }
+    ASSERT_TRUE(met);
+    EXPECT_TRUE(entries(dir.path()).empty());
 }
 
 // Under a file-size limit smaller than the file, the fix and the picture
