@@ -566,13 +566,15 @@ namespace {
 // held by each replacement, it tells another replacement from a run.
 constexpr off_t FIX_MARK_OFFSET = std::numeric_limits<off_t>::max() - 1;
 
+// False only where another replacement holds the mark: a file system
+// without such locks leaves the fix to tervox's lock alone.
 bool hold_fix_mark(int fd) {
     struct flock mark {};
     mark.l_type = F_WRLCK;
     mark.l_whence = SEEK_SET;
     mark.l_start = FIX_MARK_OFFSET;
     mark.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &mark) == 0;
+    return ::fcntl(fd, F_OFD_SETLK, &mark) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 // The whole of an open file's bytes equal `was`.
