@@ -470,6 +470,32 @@ TEST(TextOutput, ListsTheLinesOfAGroupAsRanges) {
     }
 }
 
+// Asterisks come of a result too wide for its field: the hint says that,
+// in both languages, and not what gives NaN.
+TEST(ResultNotShown, AsterisksAreHintedAsAResultTooWide) {
+    std::vector<std::string> records = box_records();
+    for (std::size_t record = 11; record <= 55; record += 2) {
+        records[record - 1] = "     50000.0";
+    }
+    const HullFolder folder(data_file(records));
+    const check::FileCheck checked = folder.check();
+    std::size_t asterisks = 0;
+    for (const check::Problem& p : checked.problems) {
+        if (p.id != check::FindingId::result_not_shown) {
+            continue;
+        }
+        ++asterisks;
+        EXPECT_NE(check::render(p.message, check::Language::en).find("*********"),
+                  std::string::npos);
+        EXPECT_EQ(check::render(p.hint, check::Language::en),
+                  "check the value at line 11: a value far out of scale gives a result too wide "
+                  "for the report's field");
+        EXPECT_EQ(check::render(p.hint, testing_support::japanese()),
+                  "11 行目の値を確かめること。けた違いの値は報告の欄に収まらない結果を与える");
+    }
+    EXPECT_GT(asterisks, 0u);
+}
+
 // Results the report cannot show stand without a line, before every finding
 // at a line: their hint names the lines of the values found wrong, which
 // holds in any order of output and when those findings are switched off.

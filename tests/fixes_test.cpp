@@ -223,6 +223,23 @@ std::vector<std::string> lines_of(const std::string& bytes) {
     return lines;
 }
 
+// The lines as an editor shows them, each with its end (LF, CR LF, or a CR
+// alone, which a fix may end anew) and the number of the line, as the
+// checker counts lines (by LF), that it lies in.
+std::vector<std::pair<std::string, std::size_t>> lines_shown(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::size_t>> lines;
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        end = end == std::string::npos ? bytes.size()
+                                       : end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        lines.emplace_back(bytes.substr(at, end - at), line);
+        line += bytes[end - 1] == '\n' ? 1u : 0u;
+        at = end;
+    }
+    return lines;
+}
+
 bool kind_admits(check::FixKind kind, const std::optional<check::Fix>& fix) {
     if (!fix) {
         return true;
@@ -297,12 +314,12 @@ TEST(FixCollections, MendOnlyTheFieldsTheyFix) {
         }
         const check::FixedFile mended = check::fix_file(bytes, FOLDER, {}, false);
         mended_files += mended.applied > 0 ? 1 : 0;
-        const std::vector<std::string> before = lines_of(bytes);
-        const std::vector<std::string> after = lines_of(mended.bytes);
+        const auto before = lines_shown(bytes);
+        const auto after = lines_shown(mended.bytes);
         ASSERT_EQ(before.size(), after.size());
         for (std::size_t k = 0; k < before.size(); ++k) {
-            if (!mended.lines.contains(k + 1)) {
-                EXPECT_EQ(before[k], after[k]) << "line " << k + 1;
+            if (!mended.lines.contains(before[k].second)) {
+                EXPECT_EQ(before[k].first, after[k].first) << "line " << before[k].second;
             }
         }
         for (const check::Problem& p : check::check_file(mended.bytes, FOLDER).problems) {

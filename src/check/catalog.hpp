@@ -42,6 +42,7 @@ enum class FindingId : std::uint8_t {
     file_too_short,
     end_mark_line,
     unterminated_last_line,
+    cr_line_ends,
     record_too_long,
     file_too_large,
     out_of_step,
@@ -88,7 +89,7 @@ struct FindingKind {
 };
 
 // clang-format off
-inline constexpr std::array<FindingKind, 46> FINDINGS{{
+inline constexpr std::array<FindingKind, 47> FINDINGS{{
     {FindingId::data_file_unopenable, "data-file-unopenable", Level::error, Concern::run,
      Text::summary_data_file_unopenable},
     {FindingId::report_missing, "report-missing", Level::error, Concern::run,
@@ -111,6 +112,8 @@ inline constexpr std::array<FindingKind, 46> FINDINGS{{
      Text::summary_end_mark_line},
     {FindingId::unterminated_last_line, "unterminated-last-line", Level::error, Concern::run,
      Text::summary_unterminated_last_line},
+    {FindingId::cr_line_ends, "cr-line-ends", Level::error, Concern::run,
+     Text::summary_cr_line_ends},
     {FindingId::record_too_long, "record-too-long", Level::error, Concern::run,
      Text::summary_record_too_long},
     {FindingId::file_too_large, "file-too-large", Level::error, Concern::run,

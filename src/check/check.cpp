@@ -310,6 +310,12 @@ FileCheck check_in_full(std::string_view bytes, const Folder& folder, const Chec
     const std::size_t last_feed = bytes.rfind('\n');
     check.last_line_bytes =
         last_feed == std::string_view::npos ? bytes.size() : bytes.size() - last_feed - 1;
+    for (std::size_t at = bytes.size() - check.last_line_bytes; at < bytes.size(); ++at) {
+        if (bytes[at] == '\r') {
+            check.last_line_carriage_returns.push_back(at - (bytes.size() - check.last_line_bytes) +
+                                                       1);
+        }
+    }
     run_in_memory(bytes, folder, check, cut);
     check.hull = hull_figures(check);
 

@@ -191,6 +191,9 @@ struct FileCheck {
     // own manner: CR LF or LF, or LF after a CR that stands there.
     std::string last_line_end = "\n";
     std::size_t last_line_bytes = 0; // the bytes behind the file's last LF
+    // The columns (from 1) of the CRs among those bytes: lines ended by CR
+    // alone, which tervox reads as one line.
+    std::vector<std::size_t> last_line_carriage_returns;
     bool has(Level level) const;
 };
 

@@ -26,6 +26,7 @@ constexpr std::array<Explained, FINDINGS.size()> EXPLAINED{{
     {Text::explain_file_too_short, FixKind::none},
     {Text::explain_end_mark_line, FixKind::none},
     {Text::explain_unterminated_last_line, FixKind::safe},
+    {Text::explain_cr_line_ends, FixKind::safe},
     {Text::explain_record_too_long, FixKind::none},
     {Text::explain_file_too_large, FixKind::none},
     {Text::explain_out_of_step, FixKind::none},

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,9 +35,12 @@ std::string shown_name(std::string_view directory, std::string_view file) {
     return !name.empty() && name.size() < recio::MAX_NAME_BYTES ? name : std::string(file);
 }
 
-// Opens a file as tervox's open does: the error a run would stop with and
-// its system line, or whether it is read-only and regular.
-// The file stays open until the probe ends.
+// Opens a file as tervox's open does, without its lock, so that a run
+// beside the probe never meets the probe: the error a run would stop with
+// and its system line, or whether it is read-only and regular. The lock a
+// run would meet is its own data file's, where the report is the same file
+// (a link): `held`, the probe of the data file, stands for it. The file
+// stays open until the probe ends.
 struct Probe {
     std::optional<recio::Error> error;
     std::string system_line;
@@ -47,11 +49,28 @@ struct Probe {
     std::int32_t write_error = 0; // a device that refuses every write: its error
     std::optional<recio::platform::FileHandle> file;
 
-    explicit Probe(const std::string& name) {
-        const recio::FileOpening opening = recio::open_existing_file(name.c_str());
+    Probe(const std::string& name, const Probe* held) {
+        const recio::FileOpening opening =
+            recio::open_existing_file(name.c_str(), recio::platform::open_unlocked);
         error = opening.error;
         if (opening.error) {
             system_line = system_line_of(opening.system_error);
+            return;
+        }
+        // tervox locks a file it reads and writes for itself alone, one it
+        // only reads shared: the second open of one file fails unless both
+        // only read, and so does an open of a file that another program
+        // (a run) holds so.
+        using recio::platform::HeldLock;
+        const HeldLock other = recio::platform::held_lock(opening.file);
+        const bool meets_own = held != nullptr && held->file &&
+                               recio::platform::same_file(*held->file, opening.file) &&
+                               !(held->read_only && opening.read_only);
+        if (meets_own || other == HeldLock::exclusive ||
+            (other == HeldLock::shared && !opening.read_only)) {
+            recio::platform::close_file(opening.file);
+            error = recio::open_error_of(recio::platform::HELD_ERROR);
+            system_line = system_line_of(recio::platform::HELD_ERROR);
             return;
         }
         file = opening.file;
@@ -143,42 +162,53 @@ FileBytes read_bytes(const std::string& name) {
         return file;
     }
     if (!absolute_in(name, "").empty()) {
-        return {{}, Text::file_is_directory};
+        FileBytes folder;
+        folder.failure = Text::file_is_directory;
+        return folder;
     }
-    errno = 0;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        const int code = errno;
-        // The two reasons met every day in both languages; any other in the C
-        // library's words.
+    // Opened without waiting (a named pipe without a writer is read to its
+    // end at once) and without a lock that a run could meet.
+    const recio::platform::OpenResult opened =
+        recio::platform::open_unlocked(name.c_str(), recio::platform::Access::read_only);
+    if (opened.error != 0) {
+        // The two reasons met every day in both languages; any other in the
+        // system's words.
         FileBytes file;
-        if (code == ENOENT) {
+        switch (recio::platform::common_failure(opened.error)) {
+        case recio::platform::CommonFailure::no_such_file:
             file.failure = Text::file_no_such_file;
-        } else if (code == EACCES) {
+            break;
+        case recio::platform::CommonFailure::permission_denied:
             file.failure = Text::file_permission_denied;
-        } else {
+            break;
+        case recio::platform::CommonFailure::other:
             file.failure =
-                code != 0 ? Message(Text::file_system_reason, {arg("reason", std::strerror(code))})
-                          : Message(Text::file_unopenable);
+                Message(Text::file_system_reason, {arg("reason", system_reason(opened.error))});
+            break;
         }
-        file.denied = code == EACCES || code == EPERM;
+        file.denied = recio::platform::classify_open_error(opened.error) ==
+                      recio::platform::OpenFailure::access_denied;
         return file;
     }
-    std::error_code unknown;
-    const bool regular = std::filesystem::is_regular_file(name, unknown);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(name, unknown) : 0;
+    const recio::platform::FileStamp stamp = recio::platform::file_stamp(opened.file);
+    const bool regular =
+        recio::platform::file_kind(opened.file) == recio::platform::FileKind::regular;
     bool failed = false;
     FileBytes file = read_limited(
         [&](char* to, std::size_t count) -> std::optional<std::size_t> {
-            in.read(to, static_cast<std::streamsize>(count));
-            failed = in.bad();
-            return failed ? std::nullopt : std::optional<std::size_t>(in.gcount());
+            const recio::platform::ReadResult read =
+                recio::platform::read_file(opened.file, to, count);
+            failed = read.error != 0 && !recio::platform::is_end_of_file_error(read.error);
+            return failed ? std::nullopt : std::optional<std::size_t>(read.count);
         },
-        regular && !unknown ? static_cast<std::size_t>(std::min<std::uintmax_t>(size, INPUT_LIMIT))
-                            : INPUT_LIMIT);
+        regular&& stamp.known
+            ? static_cast<std::size_t>(std::min<std::uint64_t>(stamp.size, INPUT_LIMIT))
+            : INPUT_LIMIT);
+    recio::platform::close_file(opened.file);
     if (failed) {
         file.failure = Text::file_read_error;
     }
+    file.stamp = stamp;
     return file;
 }
 
@@ -227,16 +257,21 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
         return folder;
     }
     // The files are opened as a run opens them, and each probe holds its file
-    // open, with its lock, until the folder is probed: the report is opened
-    // while the data file is held, as in a run. The checked file stands in
-    // for tervox.dat, whatever its name. Each name is made right before its
-    // open, which goes by it.
+    // open until the folder is probed: the report is opened while the data
+    // file is held, and meets it where a run would meet its lock. No lock is
+    // taken. The checked file stands in for tervox.dat, whatever its name.
+    // Each name is made right before its open, which goes by it.
     std::array<std::optional<Probe>, hydro::RUN_FILES.size()> probes;
     std::size_t opened = 0;
+    const Probe* data_probe = nullptr;
     hydro::open_in_run_order([&](const hydro::RunFile& file) {
         const bool data = file.unit == recio::DATA_UNIT;
         const Probe& probe = probes[opened++].emplace(
-            name_to_open(directory, data ? std::string_view(data_file) : file.name));
+            name_to_open(directory, data ? std::string_view(data_file) : file.name),
+            data ? nullptr : data_probe);
+        if (data) {
+            data_probe = &probe;
+        }
         if (data) {
             folder.data_open_error = probe.error;
             folder.data_system_line = probe.system_line;
@@ -262,15 +297,24 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
     return folder;
 }
 
-Message replace_bytes(const std::string& name, const std::string& bytes) {
+Message replace_bytes(const std::string& name, const FileBytes& read, const std::string& bytes) {
     using recio::platform::ReplaceOutcome;
     const recio::platform::ReplaceResult result =
-        recio::platform::replace_file(name.c_str(), bytes);
+        recio::platform::replace_file(name.c_str(), read.stamp, read.bytes, bytes);
     switch (result.outcome) {
     case ReplaceOutcome::replaced:
         return {};
     case ReplaceOutcome::in_use:
         return Text::main_fix_in_use;
+    case ReplaceOutcome::held_by_fix:
+        return Text::main_fix_held_by_check;
+    case ReplaceOutcome::changed:
+        return Text::main_fix_changed;
+    case ReplaceOutcome::owner_not_kept:
+        return {Text::main_fix_owner_not_kept, {arg("reason", system_reason(result.error))}};
+    case ReplaceOutcome::attribute_not_kept:
+        return {Text::main_fix_attribute_not_kept,
+                {arg("attribute", result.attribute), arg("reason", system_reason(result.error))}};
     case ReplaceOutcome::link:
         return Text::main_fix_link;
     case ReplaceOutcome::not_regular:
@@ -278,9 +322,7 @@ Message replace_bytes(const std::string& name, const std::string& bytes) {
     case ReplaceOutcome::failed:
         break;
     }
-    char reason[recio::DIAGNOSTIC_LINE_CAPACITY];
-    const std::size_t length = recio::platform::error_text(result.error, reason, sizeof reason);
-    return {Text::main_fix_failed, {arg("reason", std::string(reason, length))}};
+    return {Text::main_fix_failed, {arg("reason", system_reason(result.error))}};
 }
 
 namespace {
@@ -328,40 +370,18 @@ Message picture_refusal(const std::string& name, const std::vector<std::string>&
             return {Text::picture_refused_input, {arg("file", name)}};
         }
     }
+    // A named pipe or a device is never opened to see how it begins: it is
+    // no picture.
     std::error_code unknown;
-    if (std::filesystem::exists(name, unknown) && !begins_as_picture(name)) {
+    if (std::filesystem::exists(name, unknown) &&
+        (!std::filesystem::is_regular_file(name, unknown) || !begins_as_picture(name))) {
         return {Text::picture_refused_not_svg, {arg("file", name)}};
     }
     return {};
 }
 
 std::int32_t write_picture(const std::string& name, const std::string& bytes) {
-    // A new file beside the picture, never one that exists: a name with a
-    // number that no other file has.
-    recio::platform::OpenResult created;
-    std::string partial;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        partial = name + ".part" + std::to_string(attempt);
-        created = recio::platform::create_new_file(partial.c_str());
-        if (created.error == 0 || !std::filesystem::exists(partial)) {
-            break;
-        }
-    }
-    if (created.error != 0) {
-        return created.error;
-    }
-    std::int32_t error = recio::platform::write_file(created.file, bytes.data(), bytes.size());
-    const std::int32_t closed = recio::platform::close_file(created.file);
-    if (error == 0) {
-        error = closed;
-    }
-    if (error == 0) {
-        error = recio::platform::rename_file(partial.c_str(), name.c_str());
-    }
-    if (error != 0) {
-        recio::platform::remove_file(partial.c_str());
-    }
-    return error;
+    return recio::platform::write_at_once(name.c_str(), bytes);
 }
 
 std::string system_reason(std::int32_t error) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The checker's one door to the file system: a data file's bytes, and the
 // folder a run of tervox would meet beside it, probed by tervox's own open
-// (with its share locks) and closed at once. Nothing is written or created,
-// and the process's current directory is never changed.
+// without its locks (a run beside never meets the probe) and closed at
+// once; the fixed data file and the picture, each written at once. The
+// process's current directory is never changed.
 #pragma once
 
 #include "check/check.hpp"
+#include "recio/platform.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -18,9 +20,10 @@ namespace check {
 // the reason it cannot be read.
 struct FileBytes {
     std::string bytes;
-    Message failure;     // empty when the bytes were read
-    bool cut = false;    // the file goes on past INPUT_LIMIT
-    bool denied = false; // the failure: the user may not read it
+    Message failure;                  // empty when the bytes were read
+    bool cut = false;                 // the file goes on past INPUT_LIMIT
+    bool denied = false;              // the failure: the user may not read it
+    recio::platform::FileStamp stamp; // the file as it was when read
 };
 FileBytes read_bytes(const std::string& name);
 
@@ -47,20 +50,24 @@ enum class FolderFiles : std::uint8_t { probed, assumed_writable };
 
 // The files that a run in `directory` meets: `data_file` (the name within
 // it of the file checked, which tervox would read as tervox.dat) and
-// tervox.out beside it, opened as a run opens them: the data file stays
-// open while the report is opened, so that a report linked to the data
-// file meets the data file's lock as in a run. Returns nullopt when the
+// tervox.out beside it, opened as a run opens them but without its locks,
+// so that a run beside never meets the probe: the data file stays open
+// while the report is opened, and the lock a run would meet (the data
+// file's, where the report is linked to it, or one another program holds)
+// is predicted without being taken. Returns nullopt when the
 // directory cannot be found; `absolute` receives its absolute name, or the
 // name as given when the absolute name is longer than the system gives
 // (tervox then shows its files by their bare names).
 std::optional<Folder> probe_folder(const std::string& directory, const std::string& data_file,
                                    std::string& absolute, FolderFiles files = FolderFiles::probed);
 
-// Replaces the bytes of the data file `name` at once, keeping its
-// permissions (written beside it and renamed over it); refused while a run
-// of tervox holds it and for a name that is a link. Returns why it was not
-// replaced, or an empty message.
-Message replace_bytes(const std::string& name, const std::string& bytes);
+// Replaces the bytes of the data file `name`, as `read` gave them, at once,
+// keeping its owner, group, permissions and extended attributes (written
+// beside it and renamed over it); refused while a run of tervox or another
+// tervox-check's fix holds it, for a name that is a link, where those cannot
+// be kept, and where the file is no longer the one read (an edit made
+// meanwhile is kept). Returns why it was not replaced, or an empty message.
+Message replace_bytes(const std::string& name, const FileBytes& read, const std::string& bytes);
 
 // Why the picture may not be written to `name`, or an empty message: it
 // must not end in .dat or .out, must not be one of the `checked` files or

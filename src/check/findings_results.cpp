@@ -30,11 +30,20 @@ void not_shown(const FileCheck& check, Findings& findings) {
     // The values found wrong so far, by their lines: a reference that holds
     // wherever the findings are shown, and when they are switched off.
     const std::vector<std::size_t> lines = findings.lines_of_warnings();
-    const Message hint = lines.empty()
-                             ? Message(Text::result_not_shown_hint)
-                             : Message(lines.size() == 1 ? Text::result_not_shown_hint_line
-                                                         : Text::result_not_shown_hint_lines,
-                                       {arg("lines", line_list(lines, value_lines(check)))});
+    // Asterisks come of a result too wide for its field, NaN and Infinity
+    // of a zero draught, displacement or half-breadth table.
+    const auto hint = [&](bool special) {
+        if (lines.empty()) {
+            return Message(special ? Text::result_not_shown_hint
+                                   : Text::result_not_shown_hint_wide);
+        }
+        const Text one =
+            special ? Text::result_not_shown_hint_line : Text::result_not_shown_hint_wide_line;
+        const Text several =
+            special ? Text::result_not_shown_hint_lines : Text::result_not_shown_hint_wide_lines;
+        return Message(lines.size() == 1 ? one : several,
+                       {arg("lines", line_list(lines, value_lines(check)))});
+    };
     const hydro::HydrostaticResults& r = *check.results;
     const float results[] = {r.waterplane_area, r.kb, r.bm, r.gm};
     for (std::size_t k = 0; k < hydro::RESULT_NAMES.size(); ++k) {
@@ -45,7 +54,7 @@ void not_shown(const FileCheck& check, Findings& findings) {
             findings.add(FindingId::result_not_shown, 0, 0,
                          {special ? Text::result_not_shown_special : Text::result_not_shown,
                           {arg("result", result_name(k)), arg("shown", quoted(text))}},
-                         hint);
+                         hint(special));
         }
     }
 }

@@ -66,6 +66,33 @@ void end_of_data(const FileCheck& check, Findings& findings) {
     const Message outcome = stop && stop->error == error ? Message(Text::outcome_stops_there,
                                                                    {arg("error", number_of(error))})
                                                          : Message(Text::outcome_would_stop_there);
+    // Lines ended by CR alone (a CR before the last byte of the last line):
+    // tervox ends a line only at LF, so they are one line to it, which it
+    // never reads (or cannot hold). Each CR takes an LF after it.
+    const std::vector<std::size_t>& returns = check.last_line_carriage_returns;
+    if ((end.kind == DataEnd::Kind::unterminated || end.kind == DataEnd::Kind::too_long) &&
+        !returns.empty() && returns.front() < check.last_line_bytes) {
+        std::optional<Fix> fix;
+        if (check.lines == end.line) {
+            fix = Fix{Applicability::safe, {}};
+            for (const std::size_t column : returns) {
+                fix->edits.push_back({end.line + 1, column + 1, column, "\n"});
+            }
+            const std::size_t after = check.last_line_bytes + 1;
+            if (returns.back() != check.last_line_bytes) {
+                fix->edits.push_back({end.line + 1, after, after - 1, "\r\n"});
+            }
+        }
+        const bool too_long = end.kind == DataEnd::Kind::too_long;
+        std::vector<Arg> args{arg("count", std::to_string(returns.size())),
+                              arg("outcome", outcome)};
+        args.push_back(too_long ? arg("bytes", std::to_string(end.tail_bytes))
+                                : arg("missing", first_missing));
+        findings.add(FindingId::cr_line_ends, end.line + 1, returns.front(),
+                     {too_long ? Text::cr_line_ends_long : Text::cr_line_ends, std::move(args)},
+                     Text::cr_line_ends_hint, std::move(fix));
+        return;
+    }
     switch (end.kind) {
     case DataEnd::Kind::end_mark:
         findings.add(

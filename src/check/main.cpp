@@ -91,14 +91,21 @@ void say_bytes(std::string_view bytes) {
     }
 }
 
+// What is said where a signal ends the run while `file` is being written
+// (the new file is removed, and `file` stays as it was).
+void prepare_stop(std::string_view file, check::Language language) {
+    const std::string message = complaint(file, check::Text::main_stopped, language);
+    recio::platform::set_stop_message(message, check::TROUBLE);
+}
+
 // --fix and --diff: the file mended as far as the fixes asked for go. With
 // --diff the changes are shown and nothing is written (status 1 when there
 // are changes); with --fix the file is replaced, said on standard error,
 // and `bytes` becomes the mended file (`refused` tells when it cannot be
 // replaced). Returns a status when the file is done with.
 std::optional<int> mend(const check::Options& options, const std::string& name,
-                        const std::string& label, const check::Folder& folder, std::string& bytes,
-                        bool& refused) {
+                        const std::string& label, const check::Folder& folder,
+                        const check::FileBytes& read, std::string& bytes, bool& refused) {
     const check::FixedFile fixed =
         check::fix_file(bytes, folder, options.settings, options.unsafe_fixes);
     if (options.diff) {
@@ -109,7 +116,8 @@ std::optional<int> mend(const check::Options& options, const std::string& name,
     if (fixed.applied == 0) {
         return std::nullopt;
     }
-    const check::Message why = check::replace_bytes(name, fixed.bytes);
+    prepare_stop(label, options.language);
+    const check::Message why = check::replace_bytes(name, read, fixed.bytes);
     if (!why.empty()) {
         say(TextStream::error, complaint(label, why, options.language));
         refused = true;
@@ -160,7 +168,8 @@ int check_one(const check::Options& options, const std::string& name, bool first
     bool unmended = false; // --fix could not replace the file
     // A file read only up to the input limit is never mended: its end would be lost.
     if ((options.fix || options.diff) && file.failure.empty() && !file.cut) {
-        if (const std::optional<int> done = mend(options, name, label, *folder, bytes, unmended)) {
+        if (const std::optional<int> done =
+                mend(options, name, label, *folder, file, bytes, unmended)) {
             return *done;
         }
     }
@@ -212,6 +221,7 @@ std::string picture_name(const check::Options& options) {
 
 // Writes a picture; false, after a line that says why, where it cannot be.
 bool written(const check::Options& options, const std::string& file, const std::string& picture) {
+    prepare_stop(file, options.language);
     const std::int32_t error = check::write_picture(file, picture);
     if (error != 0) {
         say(TextStream::error, complaint(file,

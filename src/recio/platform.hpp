@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace recio::platform {
@@ -30,6 +31,43 @@ struct OpenResult {
 // another program holds that way, fails. A directory is never opened. The
 // file never takes the place of a closed standard stream.
 OpenResult open_existing(const char* name, Access access);
+
+// Opens an existing file for the checker's probe of a folder, which must
+// never stand in a run's way: as open_existing does, but taking no lock and
+// never waiting (a named pipe without a writer opens at once; a read then
+// waits only for writers that are there, and sees the end without one).
+OpenResult open_unlocked(const char* name, Access access);
+
+// The error open_existing gives where another open of the same file holds
+// it (its lock or share mode).
+extern const std::int32_t HELD_ERROR;
+
+// The lock of the kind tervox's open takes that another open of `file`
+// holds, as far as the platform can tell without taking one (none where it
+// cannot): for the probe, which predicts a run that would meet it.
+enum class HeldLock : std::uint8_t { none, shared, exclusive };
+HeldLock held_lock(FileHandle file);
+
+// True when the two open files are one file (by two names, or by one).
+bool same_file(FileHandle a, FileHandle b);
+
+// What identifies a file's contents as they were read: the file itself
+// (its device and number), its size and its time of last change.
+struct FileStamp {
+    bool known = false;
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified_seconds = 0;
+    std::int64_t modified_nanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp file_stamp(FileHandle file);
+
+// The reasons for a failed open that the checker says in its own words in
+// every language.
+enum class CommonFailure : std::uint8_t { no_such_file, permission_denied, other };
+CommonFailure common_failure(std::int32_t error);
 
 // Why an open failed, in the five kinds the diagnostics distinguish.
 enum class OpenFailure : std::uint8_t { not_found, access_denied, no_device, bad_name, other };
@@ -101,16 +139,15 @@ std::int32_t truncate_file(FileHandle file, std::uint64_t size);
 // Returns 0 or the error code.
 std::int32_t close_file(FileHandle file);
 
-// For the checker's picture, the one file the programs create: a new file
-// for writing, which must not exist yet (it is never opened over another).
-OpenResult create_new_file(const char* name);
-
-// Puts the file `from` in the place of `to`, replacing any file of that
-// name in one step. Returns 0 or the error code.
-std::int32_t rename_file(const char* from, const char* to);
-
 // Removes the file. Returns 0 or the error code.
 std::int32_t remove_file(const char* name);
+
+// Writes `bytes` as the file `name` at once, for the checker's picture: to a
+// new file beside it (NAME.partN, or a shorter name in the same folder
+// where that one is too long), renamed over it once complete, so that a
+// failure leaves an older file whole and nothing beside it. Returns 0 or
+// the error code.
+std::int32_t write_at_once(const char* name, std::string_view bytes);
 
 // Writes the platform's text for an error code, without a line end, into
 // `out`; returns its length, or 0 when the platform has no text for it.
@@ -120,26 +157,46 @@ std::size_t error_text(std::int32_t error, char* out, std::size_t capacity);
 
 enum class ReplaceOutcome : std::uint8_t {
     replaced,
-    in_use,      // a run holds the file (tervox's own open would fail)
-    link,        // the name is a link, or one of several names of the file
-    not_regular, // a pipe, a device or a folder
-    failed,      // the platform's error says why
+    in_use,             // a run holds the file (tervox's own open would fail)
+    held_by_fix,        // another replacement (another checker's --fix) holds it
+    changed,            // the file is no longer the one read: it was not replaced
+    owner_not_kept,     // the new file could not be given the file's owner and group
+    attribute_not_kept, // nor one of its extended attributes (`attribute`)
+    link,               // the name is a link, or one of several names of the file
+    not_regular,        // a pipe, a device or a folder
+    failed,             // the platform's error says why
 };
 
 struct ReplaceResult {
     ReplaceOutcome outcome = ReplaceOutcome::failed;
-    std::int32_t error = 0; // for failed
+    std::int32_t error = 0; // for failed, owner_not_kept and attribute_not_kept
+    std::string attribute;  // for attribute_not_kept: the attribute's name
 };
 
 // Replaces the bytes of the existing file `name` at once: they are written
-// to a new file beside it, which takes the old one's permissions and is
-// renamed over it, so that a reader sees the old bytes or the new ones and
-// never a part. Refused while a run holds the file (by the same lock or
-// share mode as tervox's open, held until the rename), for a file that
-// cannot be opened for writing (read-only), and for a name that is a link
-// or one of several names of the file: replacing it would part it from the
-// file the other names keep.
-ReplaceResult replace_file(const char* name, std::string_view bytes);
+// to a new file beside it (NAME.tervox-check-XXXXXX, or a shorter name in the
+// same folder where that one is too long), which takes the old one's owner,
+// group, permissions and extended attributes (its access control list
+// among them) and is renamed over it, so that a reader sees the old bytes
+// or the new ones and never a part. The file must still be the one that
+// was read (`read`: its stamp when read, `was`: its bytes), looked at under
+// the lock right before the rename; otherwise it is left as it is, with
+// whatever was written into it since. Refused while a run holds the file
+// (by the same lock or share mode as tervox's open, held until the rename),
+// while another replacement holds it, for a file that cannot be opened for
+// writing (read-only), for a name that is a link or one of several names of
+// the file (replacing it would part it from the file the other names keep),
+// and where the owner or an attribute cannot be kept.
+ReplaceResult replace_file(const char* name, const FileStamp& read, std::string_view was,
+                           std::string_view bytes);
+
+// What a signal that ends the process (an interrupt, a hang-up, a request
+// to end; on Windows the console's events) does while replace_file or
+// write_at_once writes its new file: the new file is removed, `message` is
+// written to standard error and the process ends with `status`. Outside
+// those writes the signals do as they did. A write beyond the file-size
+// limit there fails with an error instead of ending the process.
+void set_stop_message(std::string_view message, std::uint32_t status);
 
 // --- Room for a file's bytes (the checker's prediction of a run) ---------------
 

@@ -15,6 +15,7 @@
 // report, two closes and the signal dispositions.
 #include "recio/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <climits>
@@ -23,12 +24,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace recio::platform {
 namespace {
@@ -81,6 +88,108 @@ OpenResult open_existing(const char* name, Access access) {
         return {-1, error};
     }
     return {fd, 0};
+}
+
+OpenResult open_unlocked(const char* name, Access access) {
+    const int mode = access == Access::read_write ? O_RDWR : O_RDONLY;
+    int fd = ::open(name, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0 && fd <= STDERR_FILENO) {
+        fd = above_standard_streams(fd);
+    }
+    if (fd < 0) {
+        return {-1, last_errno()};
+    }
+    // Reads wait again for the writers there are.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const std::int32_t error = last_errno();
+        ::close(fd);
+        return {-1, error};
+    }
+    return {fd, 0};
+}
+
+const std::int32_t HELD_ERROR = EWOULDBLOCK;
+
+// The system's table of locks, /proc/locks, one lock a line:
+// "1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF" (the file's device as
+// major and minor in hexadecimal, and its number); a line with "->" is an
+// open waiting for a lock, which holds none.
+HeldLock held_lock(FileHandle file) {
+    struct stat status {};
+    if (::fstat(descriptor(file), &status) != 0) {
+        return HeldLock::none;
+    }
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, " %02x:%02x:%llu ", major(status.st_dev),
+                  minor(status.st_dev), static_cast<unsigned long long>(status.st_ino));
+    const int table = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (table < 0) {
+        return HeldLock::none;
+    }
+    HeldLock held = HeldLock::none;
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t count = ::read(table, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(table);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (line.find("->") != std::string_view::npos ||
+            line.find(" FLOCK ") == std::string_view::npos ||
+            line.find(wanted) == std::string_view::npos) {
+            continue;
+        }
+        if (line.find(" WRITE ") != std::string_view::npos) {
+            return HeldLock::exclusive;
+        }
+        held = HeldLock::shared;
+    }
+    return held;
+}
+
+bool same_file(FileHandle a, FileHandle b) {
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(descriptor(a), &first) == 0 && ::fstat(descriptor(b), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
+FileStamp stamp_of(const struct stat& status) {
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.number = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+    stamp.modified_seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    stamp.modified_nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    return stamp;
+}
+
+} // namespace
+
+FileStamp file_stamp(FileHandle file) {
+    struct stat status {};
+    return ::fstat(descriptor(file), &status) == 0 ? stamp_of(status) : FileStamp{};
+}
+
+CommonFailure common_failure(std::int32_t error) {
+    return error == ENOENT   ? CommonFailure::no_such_file
+           : error == EACCES ? CommonFailure::permission_denied
+                             : CommonFailure::other;
 }
 
 OpenFailure classify_open_error(std::int32_t error) {
@@ -284,77 +393,386 @@ std::int32_t close_file(FileHandle file) {
     return ::close(descriptor(file)) == 0 ? 0 : last_errno();
 }
 
-ReplaceResult replace_file(const char* name, std::string_view bytes) {
-    struct stat named {};
-    if (::lstat(name, &named) != 0) {
-        return {ReplaceOutcome::failed, last_errno()};
-    }
-    if (S_ISLNK(named.st_mode) || (S_ISREG(named.st_mode) && named.st_nlink > 1)) {
-        return {ReplaceOutcome::link, 0};
-    }
-    if (!S_ISREG(named.st_mode)) {
-        return {ReplaceOutcome::not_regular, 0};
-    }
-    // tervox's own lock, held until the new file has taken the name.
-    const OpenResult held = open_existing(name, Access::read_write);
-    if (held.error != 0) {
-        return {held.error == EWOULDBLOCK ? ReplaceOutcome::in_use : ReplaceOutcome::failed,
-                held.error};
-    }
-    // The new file's name in a buffer of the longest name the system opens
-    // (no std::string here: it would take the C++ library's allocation and
-    // exceptions into the static tervox, which links this file too).
-    char beside[PATH_MAX];
-    const int length = std::snprintf(beside, sizeof beside, "%s.tervox-check-XXXXXX", name);
-    int fd = -1;
-    std::int32_t error = ENAMETOOLONG;
-    if (length >= 0 && static_cast<std::size_t>(length) < sizeof beside) {
-        fd = ::mkostemp(beside, O_CLOEXEC);
-        error = fd < 0 ? last_errno() : 0;
-    }
-    if (fd >= 0) {
-        // The owner's group too where the system lets this user give it.
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), named.st_gid));
-        if (::fchmod(fd, named.st_mode & ALL_PERMISSIONS) != 0) {
-            error = last_errno();
-        }
-        if (error == 0) {
-            error = write_file(fd, bytes.data(), bytes.size());
-        }
-        if (error == 0 && ::fsync(fd) != 0) {
-            error = last_errno();
-        }
-        if (::close(fd) != 0 && error == 0) {
-            error = last_errno();
-        }
-        if (error == 0 && ::rename(beside, name) != 0) {
-            error = last_errno();
-        }
-        if (error != 0) {
-            ::unlink(beside);
-        }
-    }
-    ::close(descriptor(held.file));
-    return error == 0 ? ReplaceResult{ReplaceOutcome::replaced, 0}
-                      : ReplaceResult{ReplaceOutcome::failed, error};
-}
-
-OpenResult create_new_file(const char* name) {
-    constexpr mode_t READ_WRITE_FOR_ALL = 0666; // less the user's umask
-    const int fd =
-        ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, READ_WRITE_FOR_ALL);
-    if (fd < 0) {
-        return {-1, last_errno()};
-    }
-    return {fd, 0};
-}
-
-std::int32_t rename_file(const char* from, const char* to) {
-    return ::rename(from, to) == 0 ? 0 : last_errno();
-}
-
 std::int32_t remove_file(const char* name) {
     return ::unlink(name) == 0 ? 0 : last_errno();
+}
+
+// --- Files written at once: the new file beside, and the signals meanwhile ----
+
+namespace {
+
+// The new file being written, removed by a signal that ends the process
+// meanwhile; what is said then, and the status.
+struct Stopping {
+    char partial[PATH_MAX + 32] = {};
+    volatile std::sig_atomic_t writing = 0;
+    char message[1024] = {};
+    std::size_t message_size = 0;
+    int status = 3;
+};
+constinit Stopping stopping{};
+
+constexpr int STOPPING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void on_stopping_signal(int) {
+    if (stopping.writing != 0) {
+        ::unlink(stopping.partial);
+    }
+    const ssize_t ignored = ::write(STDERR_FILENO, stopping.message, stopping.message_size);
+    (void)ignored;
+    ::_exit(stopping.status);
+}
+
+// While a new file is written: its name is removed by the signals that end
+// the process, and a write beyond the file-size limit fails (EFBIG) instead
+// of ending it. The signals are held while the name is taken and given up,
+// so that none falls between the file's creation and its removal, or
+// between the rename and the end of the watch (one then does as it did,
+// once the file has its name).
+class NewFileWatch {
+public:
+    NewFileWatch() {
+        sigset_t all;
+        sigemptyset(&all);
+        for (const int number : STOPPING_SIGNALS) {
+            sigaddset(&all, number);
+        }
+        ::sigprocmask(SIG_BLOCK, &all, &held_);
+        struct sigaction action {};
+        action.sa_handler = on_stopping_signal;
+        action.sa_mask = all;
+        for (std::size_t k = 0; k < std::size(STOPPING_SIGNALS); ++k) {
+            ::sigaction(STOPPING_SIGNALS[k], &action, &saved_[k]);
+        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &saved_size_limit_);
+    }
+    NewFileWatch(const NewFileWatch&) = delete;
+    NewFileWatch& operator=(const NewFileWatch&) = delete;
+
+    // Called with the signals held: the name of the new file, once created.
+    void watch(const char* partial) {
+        const std::size_t length = std::strlen(partial);
+        if (length < sizeof stopping.partial) {
+            std::memcpy(stopping.partial, partial, length + 1);
+            stopping.writing = 1;
+        }
+    }
+    // The signals' own handling again while the file is written.
+    void let_signals_in() { ::sigprocmask(SIG_SETMASK, &held_, nullptr); }
+    // Holds the signals again, for the rename (or the removal).
+    void hold_signals() {
+        sigset_t all;
+        sigemptyset(&all);
+        for (const int number : STOPPING_SIGNALS) {
+            sigaddset(&all, number);
+        }
+        ::sigprocmask(SIG_BLOCK, &all, nullptr);
+    }
+
+    ~NewFileWatch() {
+        hold_signals();
+        stopping.writing = 0;
+        for (std::size_t k = 0; k < std::size(STOPPING_SIGNALS); ++k) {
+            ::sigaction(STOPPING_SIGNALS[k], &saved_[k], nullptr);
+        }
+        ::sigaction(SIGXFSZ, &saved_size_limit_, nullptr);
+        ::sigprocmask(SIG_SETMASK, &held_, nullptr);
+    }
+
+private:
+    sigset_t held_{};
+    struct sigaction saved_[std::size(STOPPING_SIGNALS)]{};
+    struct sigaction saved_size_limit_ {};
+};
+
+// The folder part of `name` with its separator ("" for a bare name).
+std::string folder_part(const char* name) {
+    const char* separator = std::strrchr(name, '/');
+    return separator == nullptr ? std::string() : std::string(name, separator + 1);
+}
+
+// A new file beside `name`, created with O_EXCL: NAME followed by `suffix`
+// and a number, or where that name is too long, the folder's .tervox-check
+// followed by `suffix` and a number. Returns the descriptor, or -1 with errno.
+int create_beside(const char* name, const char* suffix, mode_t mode, std::string& partial) {
+    constexpr int ATTEMPTS = 100;
+    for (const bool short_name : {false, true}) {
+        const std::string base =
+            short_name ? folder_part(name) + ".tervox-check" + suffix : std::string(name) + suffix;
+        for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+            partial = base + std::to_string(attempt);
+            const int fd =
+                ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+            if (fd >= 0 || errno != EEXIST) {
+                if (fd < 0 && errno == ENAMETOOLONG && !short_name) {
+                    break;
+                }
+                return fd;
+            }
+        }
+        if (errno != ENAMETOOLONG) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// A new file's bytes, to the disk.
+std::int32_t write_and_sync(int fd, std::string_view bytes) {
+    std::int32_t error = write_file(fd, bytes.data(), bytes.size());
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = last_errno();
+    }
+    return error;
+}
+
+} // namespace
+
+void set_stop_message(std::string_view message, std::uint32_t status) {
+    stopping.message_size = std::min(message.size(), sizeof stopping.message);
+    std::memcpy(stopping.message, message.data(), stopping.message_size);
+    stopping.status = static_cast<int>(status);
+}
+
+std::int32_t write_at_once(const char* name, std::string_view bytes) {
+    constexpr mode_t READ_WRITE_FOR_ALL = 0666; // less the user's umask
+    NewFileWatch watch;
+    std::string partial;
+    const int fd = create_beside(name, ".part", READ_WRITE_FOR_ALL, partial);
+    if (fd < 0) {
+        return last_errno();
+    }
+    watch.watch(partial.c_str());
+    watch.let_signals_in();
+    std::int32_t error = write_file(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 && error == 0) {
+        error = last_errno();
+    }
+    watch.hold_signals();
+    if (error == 0 && ::rename(partial.c_str(), name) != 0) {
+        error = last_errno();
+    }
+    if (error != 0) {
+        ::unlink(partial.c_str());
+    }
+    return error;
+}
+
+namespace {
+
+// A byte-range lock far beyond any data file's end, which tervox never
+// takes (it locks whole files with flock, which does not meet such locks):
+// held by each replacement, it tells another replacement from a run.
+constexpr off_t FIX_MARK_OFFSET = std::numeric_limits<off_t>::max() - 1;
+
+// False only where another replacement holds the mark: a file system
+// without such locks leaves the fix to tervox's lock alone.
+bool hold_fix_mark(int fd) {
+    struct flock mark {};
+    mark.l_type = F_WRLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = FIX_MARK_OFFSET;
+    mark.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &mark) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// The whole of an open file's bytes equal `was`.
+bool holds_bytes(int fd, std::string_view was) {
+    char chunk[1 << 16];
+    std::size_t at = 0;
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, chunk, sizeof chunk, offset);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            return at == was.size();
+        }
+        const auto count = static_cast<std::size_t>(n);
+        if (at + count > was.size() || std::memcmp(chunk, was.data() + at, count) != 0) {
+            return false;
+        }
+        at += count;
+        offset += n;
+    }
+}
+
+// The extended attributes of a file, by name (an access control list is
+// the attribute system.posix_acl_access). nullopt when they cannot be
+// listed; none where the file system keeps none.
+std::optional<std::vector<std::string>> attribute_names(int fd) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP ? std::optional<std::vector<std::string>>(std::in_place)
+                                    : std::nullopt;
+        }
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t listed = ::flistxattr(fd, list.data(), list.size());
+        if (listed < 0) {
+            if (errno == ERANGE) {
+                continue; // it grew meanwhile
+            }
+            return std::nullopt;
+        }
+        std::vector<std::string> names;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+            const std::size_t end = list.find('\0', at);
+            names.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return names;
+    }
+}
+
+std::optional<std::string> attribute_value(int fd, const std::string& name) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Gives the new file `to` the owner, group, permissions and extended
+// attributes of `from` (whose status is `status`). The owner first: a
+// change of owner clears the set-user-ID and set-group-ID bits, which the
+// permissions then set; the access control list last, as its mask entry is
+// what the group's permission bits show.
+ReplaceResult keep_properties(int from, const struct stat& status, int to) {
+    struct stat made {};
+    if (::fstat(to, &made) != 0) {
+        return {ReplaceOutcome::failed, last_errno(), {}};
+    }
+    if ((made.st_uid != status.st_uid || made.st_gid != status.st_gid) &&
+        ::fchown(to, status.st_uid, status.st_gid) != 0) {
+        return {ReplaceOutcome::owner_not_kept, last_errno(), {}};
+    }
+    if (::fchmod(to, status.st_mode & ALL_PERMISSIONS) != 0) {
+        return {ReplaceOutcome::failed, last_errno(), {}};
+    }
+    const std::optional<std::vector<std::string>> names = attribute_names(from);
+    const std::optional<std::vector<std::string>> present = attribute_names(to);
+    if (!names || !present) {
+        return {ReplaceOutcome::failed, last_errno(), {}};
+    }
+    // What the new file took from its folder (a default access control
+    // list) and the old one has not, it gives up.
+    for (const std::string& name : *present) {
+        if (std::find(names->begin(), names->end(), name) == names->end() &&
+            ::fremovexattr(to, name.c_str()) != 0) {
+            return {ReplaceOutcome::attribute_not_kept, last_errno(), name};
+        }
+    }
+    for (const std::string& name : *names) {
+        const std::optional<std::string> value = attribute_value(from, name);
+        if (!value) {
+            return {ReplaceOutcome::attribute_not_kept, last_errno(), name};
+        }
+        if (attribute_value(to, name) == value) {
+            continue; // given already (a security label of the folder's)
+        }
+        if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
+            return {ReplaceOutcome::attribute_not_kept, last_errno(), name};
+        }
+    }
+    return {ReplaceOutcome::replaced, 0, {}};
+}
+
+} // namespace
+
+ReplaceResult replace_file(const char* name, const FileStamp& read, std::string_view was,
+                           std::string_view bytes) {
+    struct stat named {};
+    if (::lstat(name, &named) != 0) {
+        return {ReplaceOutcome::failed, last_errno(), {}};
+    }
+    if (S_ISLNK(named.st_mode) || (S_ISREG(named.st_mode) && named.st_nlink > 1)) {
+        return {ReplaceOutcome::link, 0, {}};
+    }
+    if (!S_ISREG(named.st_mode)) {
+        return {ReplaceOutcome::not_regular, 0, {}};
+    }
+    const int held = ::open(name, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (held < 0) {
+        return {ReplaceOutcome::failed, last_errno(), {}};
+    }
+    // Another replacement's mark first, then tervox's own lock: both held
+    // until the new file has taken the name.
+    ReplaceResult result{ReplaceOutcome::replaced, 0, {}};
+    if (!hold_fix_mark(held)) {
+        result = {ReplaceOutcome::held_by_fix, 0, {}};
+    } else if (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+        const std::int32_t error = last_errno();
+        result = {
+            error == EWOULDBLOCK ? ReplaceOutcome::in_use : ReplaceOutcome::failed, error, {}};
+    }
+    // The file held is still the one read and under that name.
+    const auto unchanged = [&] {
+        struct stat now {};
+        struct stat by_name {};
+        return ::fstat(held, &now) == 0 && ::stat(name, &by_name) == 0 &&
+               by_name.st_dev == now.st_dev && by_name.st_ino == now.st_ino && read.known &&
+               stamp_of(now) == read && holds_bytes(held, was);
+    };
+    if (result.outcome == ReplaceOutcome::replaced && !unchanged()) {
+        result = {ReplaceOutcome::changed, 0, {}};
+    }
+    if (result.outcome != ReplaceOutcome::replaced) {
+        ::close(held);
+        return result;
+    }
+    {
+        NewFileWatch watch;
+        std::string partial;
+        constexpr mode_t OWNER_ONLY = 0600; // until it takes the file's own
+        const int fd = create_beside(name, ".tervox-check-", OWNER_ONLY, partial);
+        if (fd < 0) {
+            result = {ReplaceOutcome::failed, last_errno(), {}};
+        } else {
+            watch.watch(partial.c_str());
+            watch.let_signals_in();
+            result = keep_properties(held, named, fd);
+            if (result.outcome == ReplaceOutcome::replaced) {
+                if (const std::int32_t error = write_and_sync(fd, bytes); error != 0) {
+                    result = {ReplaceOutcome::failed, error, {}};
+                }
+            }
+            if (::close(fd) != 0 && result.outcome == ReplaceOutcome::replaced) {
+                result = {ReplaceOutcome::failed, last_errno(), {}};
+            }
+            watch.hold_signals();
+            // Looked at again right before the rename: an edit made while
+            // the new file was written is kept.
+            if (result.outcome == ReplaceOutcome::replaced && !unchanged()) {
+                result = {ReplaceOutcome::changed, 0, {}};
+            }
+            if (result.outcome == ReplaceOutcome::replaced &&
+                ::rename(partial.c_str(), name) != 0) {
+                result = {ReplaceOutcome::failed, last_errno(), {}};
+            }
+            if (result.outcome != ReplaceOutcome::replaced) {
+                ::unlink(partial.c_str());
+            }
+        }
+    }
+    ::close(held);
+    return result;
 }
 
 // The C library's English text of an error code, as strerror gives it in

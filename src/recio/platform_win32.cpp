@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <windows.h>
 
 namespace recio::platform {
@@ -98,20 +99,165 @@ OpenResult open_existing(const char* name, Access access) {
     return {reinterpret_cast<FileHandle>(file), 0};
 }
 
-ReplaceResult replace_file(const char* name, std::string_view bytes) {
+// The probe shares everything and asks only to read, so that tervox's open
+// (which shares reading alone) never meets it; a file marked read-only is
+// refused for writing as tervox's open for writing would be.
+OpenResult open_unlocked(const char* name, Access access) {
     wchar_t wide[WIDE_NAME_CAPACITY];
     if (!wide_name_of(name, wide, WIDE_NAME_CAPACITY)) {
-        return {ReplaceOutcome::failed, static_cast<std::int32_t>(ERROR_INVALID_NAME)};
+        return {-1, static_cast<std::int32_t>(ERROR_INVALID_NAME)};
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide);
+    if (access == Access::read_write && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return {-1, static_cast<std::int32_t>(ERROR_ACCESS_DENIED)};
+    }
+    const HANDLE file =
+        ::CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {-1, last_error()};
+    }
+    return {reinterpret_cast<FileHandle>(file), 0};
+}
+
+const std::int32_t HELD_ERROR = ERROR_SHARING_VIOLATION;
+
+// A share mode held by another program shows only to an open that it
+// refuses: the probe, which shares everything, cannot tell.
+HeldLock held_lock(FileHandle) {
+    return HeldLock::none;
+}
+
+bool same_file(FileHandle a, FileHandle b) {
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return ::GetFileInformationByHandle(handle_of(a), &first) != 0 &&
+           ::GetFileInformationByHandle(handle_of(b), &second) != 0 &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+FileStamp file_stamp(FileHandle file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    FileStamp stamp;
+    if (::GetFileInformationByHandle(handle_of(file), &information) == 0) {
+        return stamp;
+    }
+    const auto wide = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    stamp.known = true;
+    stamp.device = information.dwVolumeSerialNumber;
+    stamp.number = wide(information.nFileIndexHigh, information.nFileIndexLow);
+    stamp.size = wide(information.nFileSizeHigh, information.nFileSizeLow);
+    stamp.modified_seconds = static_cast<std::int64_t>(wide(
+        information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime));
+    return stamp;
+}
+
+CommonFailure common_failure(std::int32_t error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return CommonFailure::no_such_file;
+    case ERROR_ACCESS_DENIED:
+        return CommonFailure::permission_denied;
+    default:
+        return CommonFailure::other;
+    }
+}
+
+namespace {
+
+// The new file being written, deleted by a console event meanwhile; what
+// is said then, and the status.
+struct Stopping {
+    wchar_t partial[WIDE_NAME_CAPACITY + 32] = {};
+    volatile LONG writing = 0;
+    char message[1024] = {};
+    std::size_t message_size = 0;
+    std::uint32_t status = 3;
+};
+Stopping stopping{};
+
+BOOL WINAPI on_stopping_event(DWORD) {
+    if (stopping.writing != 0) {
+        ::DeleteFileW(stopping.partial);
+    }
+    write_standard_error(stopping.message, stopping.message_size);
+    ::ExitProcess(stopping.status);
+}
+
+// While a new file is written, a console event deletes it (it is created
+// sharing deletion) and ends the process.
+class NewFileWatch {
+public:
+    explicit NewFileWatch(const wchar_t* partial) {
+        std::wcsncpy(stopping.partial, partial, WIDE_NAME_CAPACITY + 31);
+        stopping.writing = 1;
+        ::SetConsoleCtrlHandler(on_stopping_event, TRUE);
+    }
+    NewFileWatch(const NewFileWatch&) = delete;
+    NewFileWatch& operator=(const NewFileWatch&) = delete;
+    ~NewFileWatch() {
+        ::SetConsoleCtrlHandler(on_stopping_event, FALSE);
+        stopping.writing = 0;
+    }
+};
+
+// The whole of an open file's bytes equal `was`.
+bool holds_bytes(HANDLE file, std::string_view was) {
+    LARGE_INTEGER start{};
+    if (::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) == 0) {
+        return false;
+    }
+    char chunk[1 << 16];
+    std::size_t at = 0;
+    for (;;) {
+        DWORD read = 0;
+        if (::ReadFile(file, chunk, sizeof chunk, &read, nullptr) == 0) {
+            return false;
+        }
+        if (read == 0) {
+            return at == was.size();
+        }
+        if (at + read > was.size() || std::memcmp(chunk, was.data() + at, read) != 0) {
+            return false;
+        }
+        at += read;
+    }
+}
+
+} // namespace
+
+void set_stop_message(std::string_view message, std::uint32_t status) {
+    stopping.message_size =
+        message.size() < sizeof stopping.message ? message.size() : sizeof stopping.message;
+    std::memcpy(stopping.message, message.data(), stopping.message_size);
+    stopping.status = status;
+}
+
+// ReplaceFileW keeps the old file's security descriptor (its access control
+// list and owner), attributes and alternate streams on the new bytes. The
+// held handle is closed first, as a file cannot be replaced while it is
+// open here; the file is looked at once more under it right before.
+ReplaceResult replace_file(const char* name, const FileStamp& read, std::string_view was,
+                           std::string_view bytes) {
+    wchar_t wide[WIDE_NAME_CAPACITY];
+    if (!wide_name_of(name, wide, WIDE_NAME_CAPACITY)) {
+        return {ReplaceOutcome::failed, static_cast<std::int32_t>(ERROR_INVALID_NAME), {}};
     }
     const DWORD attributes = ::GetFileAttributesW(wide);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return {ReplaceOutcome::failed, last_error()};
+        return {ReplaceOutcome::failed, last_error(), {}};
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return {ReplaceOutcome::link, 0};
+        return {ReplaceOutcome::link, 0, {}};
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return {ReplaceOutcome::not_regular, 0};
+        return {ReplaceOutcome::not_regular, 0, {}};
     }
     // tervox's share mode: a file a run holds does not open so, and no run
     // opens it while it is held.
@@ -120,7 +266,8 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
     if (held == INVALID_HANDLE_VALUE) {
         const std::int32_t error = last_error();
         return {error == ERROR_SHARING_VIOLATION ? ReplaceOutcome::in_use : ReplaceOutcome::failed,
-                error};
+                error,
+                {}};
     }
     BY_HANDLE_FILE_INFORMATION information{};
     const bool disk = ::GetFileType(held) == FILE_TYPE_DISK;
@@ -128,34 +275,60 @@ ReplaceResult replace_file(const char* name, std::string_view bytes) {
         ::GetFileInformationByHandle(held, &information) != 0 && information.nNumberOfLinks > 1;
     if (!disk || links) {
         ::CloseHandle(held);
-        return {disk ? ReplaceOutcome::link : ReplaceOutcome::not_regular, 0};
+        return {disk ? ReplaceOutcome::link : ReplaceOutcome::not_regular, 0, {}};
+    }
+    const auto unchanged = [&] {
+        return read.known && file_stamp(reinterpret_cast<FileHandle>(held)) == read &&
+               holds_bytes(held, was);
+    };
+    if (!unchanged()) {
+        ::CloseHandle(held);
+        return {ReplaceOutcome::changed, 0, {}};
     }
     constexpr wchar_t SUFFIX[] = L".tervox-check";
     wchar_t beside[WIDE_NAME_CAPACITY + sizeof SUFFIX / sizeof SUFFIX[0]];
     std::wcscpy(beside, wide);
     std::wcscat(beside, SUFFIX);
-    const HANDLE out =
-        ::CreateFileW(beside, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                      attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY), nullptr);
-    std::int32_t error = out == INVALID_HANDLE_VALUE ? last_error() : 0;
-    if (out != INVALID_HANDLE_VALUE) {
-        error = write_file(reinterpret_cast<FileHandle>(out), bytes.data(), bytes.size());
-        if (error == 0 && ::FlushFileBuffers(out) == 0) {
+    std::int32_t error = 0;
+    {
+        NewFileWatch watch(beside);
+        const HANDLE out =
+            ::CreateFileW(beside, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                          attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY), nullptr);
+        error = out == INVALID_HANDLE_VALUE ? last_error() : 0;
+        if (out != INVALID_HANDLE_VALUE) {
+            error = write_file(reinterpret_cast<FileHandle>(out), bytes.data(), bytes.size());
+            if (error == 0 && ::FlushFileBuffers(out) == 0) {
+                error = last_error();
+            }
+            ::CloseHandle(out);
+        }
+        const bool same = error == 0 && unchanged();
+        ::CloseHandle(held);
+        if (error == 0 && !same) {
+            ::DeleteFileW(beside);
+            return {ReplaceOutcome::changed, 0, {}};
+        }
+        // By absolute names, which ReplaceFileW takes everywhere.
+        wchar_t full[WIDE_NAME_CAPACITY];
+        wchar_t full_beside[WIDE_NAME_CAPACITY + sizeof SUFFIX / sizeof SUFFIX[0]];
+        const DWORD full_length = ::GetFullPathNameW(wide, WIDE_NAME_CAPACITY, full, nullptr);
+        const DWORD beside_length = ::GetFullPathNameW(
+            beside, WIDE_NAME_CAPACITY + sizeof SUFFIX / sizeof SUFFIX[0], full_beside, nullptr);
+        if (error == 0 && (full_length == 0 || full_length >= WIDE_NAME_CAPACITY ||
+                           beside_length == 0 || beside_length >= WIDE_NAME_CAPACITY)) {
+            error = static_cast<std::int32_t>(ERROR_FILENAME_EXCED_RANGE);
+        }
+        if (error == 0 && ::ReplaceFileW(full, full_beside, nullptr, REPLACEFILE_WRITE_THROUGH,
+                                         nullptr, nullptr) == 0) {
             error = last_error();
         }
-        ::CloseHandle(out);
+        if (error != 0 && out != INVALID_HANDLE_VALUE) {
+            ::DeleteFileW(beside);
+        }
     }
-    // A file cannot be renamed over while it is open here.
-    ::CloseHandle(held);
-    if (error == 0 &&
-        ::MoveFileExW(beside, wide, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-        error = last_error();
-    }
-    if (error != 0 && out != INVALID_HANDLE_VALUE) {
-        ::DeleteFileW(beside);
-    }
-    return error == 0 ? ReplaceResult{ReplaceOutcome::replaced, 0}
-                      : ReplaceResult{ReplaceOutcome::failed, error};
+    return error == 0 ? ReplaceResult{ReplaceOutcome::replaced, 0, {}}
+                      : ReplaceResult{ReplaceOutcome::failed, error, {}};
 }
 
 OpenFailure classify_open_error(std::int32_t error) {
@@ -332,22 +505,43 @@ std::int32_t close_file(FileHandle file) {
     return ::CloseHandle(handle_of(file)) ? 0 : last_error();
 }
 
-// Names in the ANSI code page, as the checker is given them.
-OpenResult create_new_file(const char* name) {
-    const HANDLE handle =
-        ::CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return {-1, last_error()};
-    }
-    return {reinterpret_cast<FileHandle>(handle), 0};
-}
-
-std::int32_t rename_file(const char* from, const char* to) {
-    return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : last_error();
-}
-
 std::int32_t remove_file(const char* name) {
     return ::DeleteFileA(name) ? 0 : last_error();
+}
+
+// Names in the ANSI code page, as the checker is given them.
+std::int32_t write_at_once(const char* name, std::string_view bytes) {
+    HANDLE created = INVALID_HANDLE_VALUE;
+    std::string partial;
+    std::int32_t error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        partial = std::string(name) + ".part" + std::to_string(attempt);
+        created = ::CreateFileA(partial.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = created == INVALID_HANDLE_VALUE ? last_error() : 0;
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            break;
+        }
+    }
+    if (created == INVALID_HANDLE_VALUE) {
+        return error;
+    }
+    wchar_t wide[WIDE_NAME_CAPACITY];
+    {
+        const bool named = to_wide(partial, wide, WIDE_NAME_CAPACITY);
+        NewFileWatch watch(named ? wide : L"");
+        error = write_file(reinterpret_cast<FileHandle>(created), bytes.data(), bytes.size());
+        if (!::CloseHandle(created) && error == 0) {
+            error = last_error();
+        }
+        if (error == 0 && !::MoveFileExA(partial.c_str(), name, MOVEFILE_REPLACE_EXISTING)) {
+            error = last_error();
+        }
+        if (error != 0) {
+            ::DeleteFileA(partial.c_str());
+        }
+    }
+    return error;
 }
 
 std::size_t error_text(std::int32_t error, char* out, std::size_t capacity) {

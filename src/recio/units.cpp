@@ -100,11 +100,15 @@ std::size_t resolve_file_name(std::string_view given, char* out) {
     return given.size();
 }
 
-FileOpening open_existing_file(const char* file_name) {
-    platform::OpenResult opened = platform::open_existing(file_name, platform::Access::read_write);
+Error open_error_of(std::int32_t error) {
+    return open_error(platform::classify_open_error(error));
+}
+
+FileOpening open_existing_file(const char* file_name, OpenFunction open) {
+    platform::OpenResult opened = open(file_name, platform::Access::read_write);
     FileOpening opening;
     if (opened.error != 0 && platform::write_access_denied(opened.error)) {
-        opened = platform::open_existing(file_name, platform::Access::read_only);
+        opened = open(file_name, platform::Access::read_only);
         opening.read_only = opened.error == 0;
     }
     if (opened.error != 0) {

@@ -79,14 +79,20 @@ std::size_t resolve_file_name(std::string_view given, char* out);
 // How the open of open_old turns out for a resolved name, without a unit:
 // the file opened for reading and writing, or for reading only when writing
 // is refused; or the error that ends the run, with the platform's code of
-// the last attempt. The caller owns an opened file.
+// the last attempt. The caller owns an opened file. `open` is the
+// platform's open: tervox's own, or the checker's probe's, which takes no
+// lock.
 struct FileOpening {
     platform::FileHandle file = 0;
     bool read_only = false;
     std::optional<Error> error;
     std::int32_t system_error = 0;
 };
-FileOpening open_existing_file(const char* file_name);
+using OpenFunction = platform::OpenResult (*)(const char* name, platform::Access access);
+FileOpening open_existing_file(const char* file_name, OpenFunction open = platform::open_existing);
+
+// The error of a run whose open fails with the platform's code `error`.
+Error open_error_of(std::int32_t error);
 
 // The connected unit with this number. Precondition: open_old succeeded.
 Unit& connected_unit(std::int32_t unit_number);

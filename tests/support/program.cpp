@@ -23,7 +23,11 @@ int capture_file() {
     if (file == nullptr) {
         throw std::runtime_error("tmpfile failed");
     }
-    return ::dup(::fileno(file)); // the FILE itself is left to the process end
+    // The file has no name: the descriptor keeps it once the FILE is closed,
+    // so that a test of many runs holds two descriptors a run at most.
+    const int fd = ::dup(::fileno(file));
+    std::fclose(file);
+    return fd;
 }
 
 std::string read_all(int fd) {
