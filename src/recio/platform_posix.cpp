@@ -111,6 +111,7 @@ OpenResult open_unlocked(const char* name, Access access) {
 
 const std::int32_t HELD_ERROR = EWOULDBLOCK;
 
+#ifndef TERVOX_RUN_ONLY
 // The system's table of locks, /proc/locks, one lock a line:
 // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF" (the file's device as
 // major and minor in hexadecimal, and its number); a line with "->" is an
@@ -158,6 +159,7 @@ HeldLock held_lock(FileHandle file) {
     }
     return held;
 }
+#endif // TERVOX_RUN_ONLY
 
 bool same_file(FileHandle a, FileHandle b) {
     struct stat first {};
@@ -396,6 +398,12 @@ std::int32_t close_file(FileHandle file) {
 std::int32_t remove_file(const char* name) {
     return ::unlink(name) == 0 ? 0 : last_errno();
 }
+
+// tervox-check's own writing (its fixes and pictures) and its reading of
+// the system's locks allocate as they go; tervox's copy of this file is
+// built without them (TERVOX_RUN_ONLY), so that the static program carries
+// none of the C++ library's allocation and exceptions.
+#ifndef TERVOX_RUN_ONLY
 
 // --- Files written at once: the new file beside, and the signals meanwhile ----
 
@@ -774,6 +782,8 @@ ReplaceResult replace_file(const char* name, const FileStamp& read, std::string_
     ::close(held);
     return result;
 }
+
+#endif // TERVOX_RUN_ONLY
 
 // The C library's English text of an error code, as strerror gives it in
 // the "C" locale (the program never sets another), without strerror's
