@@ -3,6 +3,7 @@
 // under its own name, and predicts tervox's run on each in its folder.
 #include "check/files.hpp"
 #include "check/fixes.hpp"
+#include "check/link.hpp"
 #include "check/options.hpp"
 #include "check/output.hpp"
 #include "recio/platform.hpp"
@@ -180,7 +181,31 @@ std::string picture_name(const check::Options& options) {
     return (dat ? data.substr(0, data.size() - DAT) : data) + ".svg";
 }
 
+// --link: a line a file, the link to the page that opens its bytes.
+int links(const check::Options& options) {
+    const std::string base = options.link->empty() ? std::string(TERVOX_PAGE_URL) : *options.link;
+    int status = check::CLEAN;
+    for (const std::string& name : options.files) {
+        const check::FileBytes file = check::read_bytes(name);
+        const std::string label = name == "-" ? std::string(STANDARD_INPUT_LABEL) : name;
+        if (!file.failure.empty() || file.cut) {
+            say(TextStream::error,
+                complaint(label,
+                          file.failure.empty() ? check::Message(check::Text::main_link_too_large)
+                                               : file.failure,
+                          options.language));
+            status = check::TROUBLE;
+            continue;
+        }
+        say(TextStream::output, check::page_link(base, file.bytes, options.language) + "\n");
+    }
+    return ended(status, options.language);
+}
+
 int run(const check::Options& options) {
+    if (options.link) {
+        return links(options);
+    }
     std::string picture_file;
     if (options.svg) {
         picture_file = picture_name(options);

@@ -25,6 +25,9 @@ struct Options {
     // The picture's file name; empty: the data file's name with .svg for
     // .dat ("tervox.svg" for standard input).
     std::optional<std::string> svg;
+    // --link: each file as a link to the page, at this address (empty:
+    // the address the program was built with).
+    std::optional<std::string> link;
     Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;
     CheckSettings settings;
