@@ -9,7 +9,8 @@
 # image get a clear message; the page speaks the browser's language
 # (Japanese or English), switches on request and remembers the switch, and
 # its Japanese check is tervox-check's; its languages are po/'s files, and a
-# copy of en.po as eo.po alone gives a page in Esperanto; at phone size the
+# copy of en.po as eo.po alone gives a page in Esperanto; the particulars,
+# their working and CSV are tervox-check's; at phone size the
 # first problem stands by its line and no control is too small for a finger;
 # the printed sheet fits two A4 pages; a copied link and tervox-check --link
 # open the same bytes in a fresh browser; a problem's fix, "Fix all safe"
@@ -18,6 +19,7 @@
 # error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR [WASM_BUILD_DIR]
 import base64
 import glob
+import json
 import os
 import random
 import re
@@ -577,6 +579,37 @@ def a_phone_keeps_the_work_together(driver):
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def the_particulars_and_their_working(driver, downloads):
+    """The naval-architect example's particulars are tervox-check's, the
+    working holds a row a station and the sums, and the CSV is one row named
+    as the JSON's members, with the JSON's numbers."""
+    source = os.path.join(ROOT, "examples", "naval-architect", "tervox.dat")
+    before = checks(driver)
+    open_file(driver, source)
+    wait_for_check(driver, before)
+    native = json.loads(run([CHECKER, "--json", "--data-only", source], ROOT).stdout)["files"][0]
+    shown = hook(driver, "particulars").find_elements(By.TAG_NAME, "tr")
+    if len(shown) != len(native["particulars"]) or "4.80397" not in shown[0].text:
+        fail(f"the page shows {len(shown)} particulars, TPC as {shown[0].text if shown else None!r}")
+    working = hook(driver, "working")
+    rows = working.find_elements(By.CSS_SELECTOR, "tbody tr")
+    sums = working.find_element(By.CSS_SELECTOR, "tfoot").text
+    if len(rows) != len(native["working"]["rows"]) or "234.34" not in sums or "5474.83" not in sums:
+        fail(f"the working has {len(rows)} rows and sums {sums!r}")
+    if "I_F = I_L - A * LCF^2 = 98547 - 468.68 * (-1.66066)^2 = 97254.5 m⁴" not in working.text:
+        fail("the working does not put the numbers into the formula of I_F")
+    hook(driver, "csv-download").click()
+    header, row = downloaded(downloads, "tervox.dat.csv").decode().split("\r\n")[:2]
+    names, cells = header.split(","), row.split(",")
+    expected = ["file", "mean_draught", "displacement", "kg", "ordinate_spacing", "waterplane_area",
+                "kb", "bm", "gm", *native["particulars"]]
+    if names != expected:
+        fail(f"the CSV's columns are {names}")
+    elif any(float(cells[names.index(key)]) != value
+             for key, value in native["particulars"].items()):
+        fail(f"the CSV's particulars differ from the JSON's: {row}")
+
+
 def printed_text(pdf, scratch, name):
     path = os.path.join(scratch, name)
     with open(path, "wb") as f:
@@ -1102,6 +1135,8 @@ def main():
         a_phone_keeps_the_work_together(driver)
         print("at 390 px with touch the first problem stands by its line, controls are 44 px, "
               "nothing scrolls sideways")
+        the_particulars_and_their_working(driver, downloads)
+        print("the particulars, their working and their CSV are tervox-check's")
         the_sheet_to_hand_in(driver, scratch)
         print("the naval-architect example prints on two A4 pages with its particulars and working")
         a_link_carries_the_hull(driver, web_url, scratch, downloads)
