@@ -13,12 +13,19 @@
 # page speaks the browser's language
 # (Japanese or English), switches on request and remembers the switch, and
 # its Japanese check is tervox-check's; its languages are po/'s files, and a
-# copy of en.po as eo.po alone gives a page in Esperanto; a problem's fix, "Fix all safe"
+# copy of en.po as eo.po alone gives a page in Esperanto; the particulars,
+# their working and CSV are tervox-check's; at phone size the
+# first problem stands by its line and no control is too small for a finger;
+# the printed sheet fits two A4 pages; a copied link and tervox-check --link
+# open the same bytes in a fresh browser; a problem's fix, "Fix all safe"
 # and a suggestion give the bytes of tervox-check --fix (--unsafe-fixes),
 # and a fix is one edit that undo takes back; the browser's console holds no
 # error. Usage: tests/web_test.py WEB_DIR NATIVE_BUILD_DIR [WASM_BUILD_DIR]
+import base64
 import glob
+import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -28,6 +35,7 @@ import time
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.print_page_options import PrintOptions
 from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
@@ -662,6 +670,245 @@ def fits_a_phone(driver, scratch):
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True}
+
+
+def wait_for_element(driver, selector, seconds=10):
+    deadline = time.time() + seconds
+    while not driver.find_elements(By.CSS_SELECTOR, selector):
+        if time.time() > deadline:
+            raise TimeoutError(f"the page shows no {selector}")
+        time.sleep(0.02)
+    return driver.find_element(By.CSS_SELECTOR, selector)
+
+
+def in_view(driver, element):
+    top, bottom, height = driver.execute_script(
+        "const r = arguments[0].getBoundingClientRect(); return [r.top, r.bottom, innerHeight]",
+        element)
+    return top >= 0 and bottom <= height
+
+
+def a_phone_keeps_the_work_together(driver):
+    """At 390×844 with touch: brought to the editor, the first problem of a
+    mistaken hull stands in view with its line, under the bar of sections;
+    every control is at least 44 px high; no element scrolls sideways."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    try:
+        for language in ["en", "ja"]:
+            Select(driver.find_element(By.ID, "language")).select_by_value(language)
+            before = checks(driver)
+            open_file(driver, os.path.join(ROOT, "tests", "hulls", "mistaken",
+                                           "kg-point-one-place-right.dat"))
+            wait_for_check(driver, before)
+            driver.execute_script("document.getElementById('editor').scrollIntoView({block: 'start'})")
+            time.sleep(0.2)
+            bar = driver.execute_script(
+                "return document.querySelector('nav.jump').getBoundingClientRect().bottom")
+            first = hook(driver, "problems").find_element(By.TAG_NAME, "li")
+            marked = wait_for_element(driver, ".cm-lintRange, .cm-lintPoint")
+            line = driver.execute_script("return arguments[0].closest('.cm-line')", marked)
+            line_top = driver.execute_script("return arguments[0].getBoundingClientRect().top", line)
+            if "6:10" not in first.text or not in_view(driver, first) or not in_view(driver, line) \
+                    or line_top < bar:
+                fail(f"at 390 px ({language}) the first problem and its line are not both in view")
+            # Every part laid out as it is when scrolled to.
+            short, sideways = driver.execute_script("""
+                for (const part of document.querySelectorAll('.values-box, .run, .picture')) {
+                    part.style.contentVisibility = 'visible';
+                }
+                const short = [], sideways = [];
+                for (const control of document.querySelectorAll('button, select, input')) {
+                    const r = control.getBoundingClientRect();
+                    if (r.width > 0 && r.height < 44) {
+                        short.push(control.outerHTML.slice(0, 60) + ' ' + r.height);
+                    }
+                }
+                for (const node of [document.documentElement, ...document.querySelectorAll('body *')]) {
+                    if (node.scrollWidth > node.clientWidth + 1 &&
+                            ['auto', 'scroll'].includes(getComputedStyle(node).overflowX) ||
+                            node.getBoundingClientRect().right > innerWidth + 1) {
+                        sideways.push(node.tagName + '.' + node.className);
+                    }
+                }
+                for (const part of document.querySelectorAll('.values-box, .run, .picture')) {
+                    part.style.contentVisibility = '';
+                }
+                return [short, sideways];""")
+            if short:
+                fail(f"at 390 px with touch ({language}) controls below 44 px: {short[:5]}")
+            if sideways:
+                fail(f"at 390 px ({language}) these scroll sideways or stand out: {sideways[:5]}")
+        Select(driver.find_element(By.ID, "language")).select_by_value("en")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def the_particulars_and_their_working(driver, downloads):
+    """The naval-architect example's particulars are tervox-check's, the
+    working holds a row a station and the sums, and the CSV is one row named
+    as the JSON's members, with the JSON's numbers."""
+    source = os.path.join(ROOT, "examples", "naval-architect", "tervox.dat")
+    before = checks(driver)
+    open_file(driver, source)
+    wait_for_check(driver, before)
+    native = json.loads(run([CHECKER, "--json", "--data-only", source], ROOT).stdout)["files"][0]
+    shown = hook(driver, "particulars").find_elements(By.TAG_NAME, "tr")
+    if len(shown) != len(native["particulars"]) or "4.80397" not in shown[0].text:
+        fail(f"the page shows {len(shown)} particulars, TPC as {shown[0].text if shown else None!r}")
+    working = hook(driver, "working")
+    rows = working.find_elements(By.CSS_SELECTOR, "tbody tr")
+    sums = working.find_element(By.CSS_SELECTOR, "tfoot").text
+    if len(rows) != len(native["working"]["rows"]) or "234.34" not in sums or "5474.83" not in sums:
+        fail(f"the working has {len(rows)} rows and sums {sums!r}")
+    if "I_F = I_L - A * LCF^2 = 98547 - 468.68 * (-1.66066)^2 = 97254.5 m⁴" not in working.text:
+        fail("the working does not put the numbers into the formula of I_F")
+    hook(driver, "csv-download").click()
+    header, row = downloaded(downloads, "tervox.dat.csv").decode().split("\r\n")[:2]
+    names, cells = header.split(","), row.split(",")
+    expected = ["file", "mean_draught", "displacement", "kg", "ordinate_spacing", "waterplane_area",
+                "kb", "bm", "gm", *native["particulars"]]
+    if names != expected:
+        fail(f"the CSV's columns are {names}")
+    elif any(float(cells[names.index(key)]) != value
+             for key, value in native["particulars"].items()):
+        fail(f"the CSV's particulars differ from the JSON's: {row}")
+
+
+def printed_text(pdf, scratch, name):
+    path = os.path.join(scratch, name)
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(pdf))
+    pages = int(re.search(r"^Pages:\s+(\d+)", subprocess.run(
+        ["pdfinfo", path], capture_output=True, text=True).stdout, re.M).group(1))
+    text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                          text=True).stdout
+    return pages, text
+
+
+def the_sheet_to_hand_in(driver, scratch):
+    """The naval-architect example printed on A4, in both languages: at
+    most two pages holding its results, particulars, working and link, and
+    no control's text."""
+    print_options = PrintOptions()
+    print_options.page_width, print_options.page_height = 21.0, 29.7
+    Select(driver.find_element(By.ID, "language")).select_by_value("en")
+    before = checks(driver)
+    Select(driver.find_element(By.ID, "example")).select_by_value("naval-architect")
+    answer_replace(driver)
+    wait_for_check(driver, before)
+    for language, texts in [("en", ["Particulars", "tonnes per cm immersion TPC", "The working"]),
+                            ("ja", ["水線の諸量", "毎センチ排水トン数 TPC", "計算の過程"])]:
+        if page_language(driver) != language:
+            before = checks(driver)
+            Select(driver.find_element(By.ID, "language")).select_by_value(language)
+            wait_for_check(driver, before)
+        pages, text = printed_text(driver.print_page(print_options), scratch, f"sheet-{language}.pdf")
+        if pages > 2:
+            fail(f"the printed naval-architect example ({language}) takes {pages} pages")
+        # A (stored) and KB, TPC and I_F, the sums of m·y and m·y·lever², the link.
+        for wanted in texts + ["468.680", "1.946", "4.80397", "97254.5", "234.34", "5474.83",
+                               "#v1;lang="]:
+            if wanted not in text:
+                fail(f"the printed sheet ({language}) lacks {wanted!r}")
+        for control in [hook(driver, name).text for name in
+                        ["copy-link", "data-download", "json-download", "new-hull"]]:
+            if control in text:
+                fail(f"the printed sheet ({language}) shows the control {control!r}")
+    Select(driver.find_element(By.ID, "language")).select_by_value("en")
+
+
+def the_link_in_the_address(driver, seconds=10):
+    deadline = time.time() + seconds
+    while "#v1;" not in driver.current_url:
+        if time.time() > deadline:
+            raise TimeoutError("Copy link put no link into the address")
+        time.sleep(0.02)
+    return driver.current_url
+
+
+def opened_in_a_fresh_browser(link, downloads):
+    """The data file a link opens in a browser of its own, and the page's language."""
+    browser = chromium(downloads)
+    try:
+        browser.get(link)
+        wait_for_check(browser, 0)
+        data = editor_bytes(browser, downloads)
+        for message in console_errors(browser):
+            fail(f"the browser's console (a link): {message}")
+        return data, page_language(browser)
+    finally:
+        browser.quit()
+
+
+def a_link_carries_the_hull(driver, web_url, scratch, downloads):
+    """Copy link puts the edited file and the language into the address; in
+    a fresh browser that address opens the same bytes in that language, and
+    in the page with an edit, once the person agrees to replace it.
+    tervox-check --link's address opens there to the file's bytes. A link
+    past 8,000 characters is refused with a word on sending the file."""
+    open_file(driver, os.path.join(ROOT, "examples", "naval-architect", "tervox.dat"))
+    Select(driver.find_element(By.ID, "language")).select_by_value("ja")
+    editor = go_to_line(driver, 1)
+    before = checks(driver)
+    editor.send_keys(" 改")
+    wait_for_check(driver, before)
+    hook(driver, "copy-link").click()
+    link = the_link_in_the_address(driver)
+    edited = editor_bytes(driver, downloads)
+    Select(driver.find_element(By.ID, "language")).select_by_value("en")
+    if "改".encode("shift_jis") not in edited:
+        fail("the edit is not in the downloaded file")
+    if opened_in_a_fresh_browser(link, downloads) != (edited, "ja"):
+        fail("the copied link opens other bytes, or not in Japanese, in a fresh browser")
+    # The same link pasted into a page with an edit: asked first, then opened.
+    open_file(driver, os.path.join(ROOT, "examples", "box-hull", "tervox.dat"))
+    editor = go_to_line(driver, 1)
+    before = checks(driver)
+    editor.send_keys(" edited")
+    wait_for_check(driver, before)
+    driver.get(link)
+    wait_for_element(driver, '[data-test="replace"]:not([hidden])')
+    before = checks(driver)
+    answer_replace(driver)
+    wait_for_check(driver, before)
+    if editor_bytes(driver, downloads) != edited:
+        fail("a link opened over an edit, once agreed, gives other bytes")
+    Select(driver.find_element(By.ID, "language")).select_by_value("en")
+
+    for source in [os.path.join(ROOT, "examples", "box-hull", "tervox.dat"),
+                   os.path.join(ROOT, "tests", "hulls", "mistaken", "kg-point-one-place-right.dat")]:
+        made = run([CHECKER, f"--link={web_url}", source], ROOT)
+        link = made.stdout.decode().strip()
+        with open(source, "rb") as f:
+            data = f.read()
+        if made.returncode != 0 or not link.startswith(web_url + "#v1;lang=en;data="):
+            fail(f"tervox-check --link gives {made.returncode}, {link[:80]!r}")
+        elif opened_in_a_fresh_browser(link, downloads) != (data, "en"):
+            fail(f"tervox-check --link of {os.path.basename(source)} opens other bytes in the page")
+
+    # Comment columns of random letters do not deflate below 8,000 characters.
+    rng = random.Random(38)
+    with open(os.path.join(ROOT, "examples", "box-hull", "tervox.dat"), "rb") as f:
+        lines = f.read().split(b"\n")
+    noisy = [line.ljust(12) + b" " + bytes(rng.choice(b"abcdefghijklmnopqrstuvwxyz0123456789")
+                                          for _ in range(200)) if line else line for line in lines]
+    path = os.path.join(scratch, "noisy.dat")
+    with open(path, "wb") as f:
+        f.write(b"\n".join(noisy))
+    before = checks(driver)
+    open_file(driver, path)
+    wait_for_check(driver, before)
+    address = driver.current_url
+    hook(driver, "copy-link").click()
+    time.sleep(0.5)
+    note = driver.find_element(By.ID, "link-note").text
+    if driver.current_url != address or "8000" not in note or "Download the data file" not in note:
+        fail(f"a link past 8,000 characters is not refused with the file offered: {note!r}")
+
+
 def works_offline_and_says_why_not_from_a_file(web_dir):
     """A first visit by an example's address checks that example; after
     it the page opens and checks with its server stopped; opened from
@@ -1110,6 +1357,16 @@ def main():
         cr_only_lines_are_kept(driver, scratch, downloads)
         fits_a_phone(driver, scratch)
         print("CR-only lines are kept, or written as LF or CR LF in one click; at 390 px the page fits the window")
+        a_phone_keeps_the_work_together(driver)
+        print("at 390 px with touch the first problem stands by its line, controls are 44 px, "
+              "nothing scrolls sideways")
+        the_particulars_and_their_working(driver, downloads)
+        print("the particulars, their working and their CSV are tervox-check's")
+        the_sheet_to_hand_in(driver, scratch)
+        print("the naval-architect example prints on two A4 pages with its particulars and working")
+        a_link_carries_the_hull(driver, web_url, scratch, downloads)
+        print("a copied link and tervox-check --link open the same bytes in a fresh browser; "
+              "a link too long is refused")
         switches_and_remembers(driver, web_url)
         follows_the_browsers_language(web_url, scratch, downloads)
         print("the page follows the browser's language, switches, remembers, and checks in Japanese")

@@ -34,6 +34,8 @@ const SHARED = [
     "result.bm",
     "result.gm",
 ];
+// The particulars' names and the working's words, all of them.
+const SHARED_PREFIXES = ["text.particular", "text.working"];
 function readPo(file) {
     const texts = {};
     let key = null;
@@ -57,7 +59,7 @@ function readPo(file) {
     }
     const wanted = {};
     for (const [name, text] of Object.entries(texts)) {
-        if (name.startsWith("page.") || SHARED.includes(name)) {
+        if (name.startsWith("page.") || SHARED.includes(name) || SHARED_PREFIXES.some((prefix) => name.startsWith(prefix))) {
             wanted[name] = text;
         }
     }

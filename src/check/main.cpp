@@ -3,6 +3,7 @@
 // under its own name, and predicts tervox's run on each in its folder.
 #include "check/files.hpp"
 #include "check/fixes.hpp"
+#include "check/link.hpp"
 #include "check/lsp.hpp"
 #include "check/options.hpp"
 #include "check/output.hpp"
@@ -319,7 +320,31 @@ int serve(const check::Options& options) {
     }
 }
 
+// --link: a line a file, the link to the page that opens its bytes.
+int links(const check::Options& options) {
+    const std::string base = options.link->empty() ? std::string(TERVOX_PAGE_URL) : *options.link;
+    int status = check::CLEAN;
+    for (const std::string& name : options.files) {
+        const check::FileBytes file = check::read_bytes(name);
+        const std::string label = label_of(options, name);
+        if (!file.failure.empty() || file.cut) {
+            say(TextStream::error,
+                complaint(label,
+                          file.failure.empty() ? check::Message(check::Text::main_link_too_large)
+                                               : file.failure,
+                          options.language));
+            status = check::TROUBLE;
+            continue;
+        }
+        say(TextStream::output, check::page_link(base, file.bytes, options.language) + "\n");
+    }
+    return ended(status, options.language);
+}
+
 int run(const check::Options& options) {
+    if (options.link) {
+        return links(options);
+    }
     if (options.lsp) {
         return serve(options);
     }

@@ -251,6 +251,10 @@ std::variant<Options, Answer> parse_options(const std::vector<std::string_view>&
                                    language);
             }
             options.curves = std::string(*value);
+        } else if (argument == "--link") {
+            options.link = std::string();
+        } else if (is_option(argument, "--link")) {
+            options.link = std::string(argument.substr(std::string_view("--link=").size()));
         } else if (is_option(argument, "--disable")) {
             const std::optional<std::string_view> value = option_value(arguments, i, "--disable");
             if (!value) {

@@ -29,6 +29,9 @@ struct Options {
     std::optional<std::string> svg;
     // The hydrostatic curves' picture over the files, against draught.
     std::optional<std::string> curves;
+    // --link: each file as a link to the page, at this address (empty:
+    // the address the program was built with).
+    std::optional<std::string> link;
     Language language = Language::en; // the user's, or --lang's
     std::vector<std::string> files;
     CheckSettings settings;

@@ -52,7 +52,7 @@ export function load(name, bytes, text) {
     }
 }
 
-function download(name, bytes) {
+export function download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     const link = element("a", "", { href: url, download: name });
     document.body.append(link);

@@ -8,9 +8,13 @@ import { defaultPlatform, platform, restoreFolder } from "./platform.js";
 import { recheck, startEditorOnce } from "./editor-setup.js";
 import { showCursor, showFileInfo } from "./file-info.js";
 import { showGlossary } from "./views.js";
-import { restoreDraft, saveDraft } from "./draft.js";
+import { replaceEdited, restoreDraft, saveDraft } from "./draft.js";
+import { copyLink, openLinked } from "./link.js";
+import { csvBytes } from "./particulars.js";
+import { printSheet } from "./print-sheet.js";
 import {
     chooseExample,
+    download,
     downloadData,
     downloadJson,
     downloadPicture,
@@ -78,6 +82,21 @@ $("report-download").addEventListener("click", downloadReport);
 $("json-download").addEventListener("click", downloadJson);
 $("picture-download").addEventListener("click", downloadPicture);
 $("data-download").addEventListener("click", downloadData);
+$("csv-download").addEventListener("click", () => {
+    const bytes = csvBytes();
+    if (bytes) {
+        download(`${state.file.name}.csv`, bytes);
+    }
+});
+$("copy-link").addEventListener("click", copyLink);
+$("print").addEventListener("click", printSheet);
+// A phone's bar of sections: each button brings its section's heading to
+// the top, under the bar.
+for (const button of document.querySelectorAll("[data-jump]")) {
+    button.addEventListener("click", () => {
+        byId(`${button.dataset.jump}-heading`).scrollIntoView({ block: "start" });
+    });
+}
 byId("platform").addEventListener("change", () => {
     localStorage.setItem(PLATFORM_KEY, platform());
     restoreFolder();
@@ -87,12 +106,16 @@ byId("folder").addEventListener("change", () => {
     localStorage.setItem(FOLDER_KEY + platform(), byId("folder").value);
     recheck();
 });
-byId("language").addEventListener("change", () => {
-    state.language = byId("language").value;
+function setLanguage(language) {
+    if (!LANGUAGES.includes(language) || language === state.language) {
+        return;
+    }
+    state.language = language;
     localStorage.setItem(LANGUAGE_KEY, state.language);
     applyLanguage();
     recheck();
-});
+}
+byId("language").addEventListener("change", () => setLanguage(byId("language").value));
 // A crash or a closed tab loses no edit: the draft is written at once.
 addEventListener("pagehide", saveDraft);
 
@@ -100,12 +123,29 @@ performance.mark("tervox:page-script");
 applyLanguage();
 byId("platform").value = localStorage.getItem(PLATFORM_KEY) ?? defaultPlatform();
 restoreFolder();
-// An unsaved edit comes back first; else index.html?example=NAME opens that
-// example at once, while the list of examples comes; else the page shows
-// its first screen, with an empty editor checked once typed or pasted into.
+// A link's hull, in place of the file (an edited one asks).
+const openLinkedHull = () =>
+    openLinked(
+        (bytes) =>
+            replaceEdited(t("page.linked_hull"), () => {
+                byId("example").value = "";
+                state.shownExample = "";
+                load(NEW_FILE_NAME, bytes);
+            }),
+        setLanguage,
+    );
+// A link pasted into the address of the open page changes its fragment only.
+addEventListener("hashchange", openLinkedHull);
+
+// An unsaved edit comes back first; a link's hull then opens in its place
+// once the person agrees; else index.html?example=NAME opens that example
+// at once, while the list of examples comes; else the page shows its first
+// screen, with an empty editor checked once typed or pasted into.
 const asked = new URLSearchParams(location.search).get("example");
 (async () => {
-    if (!restoreDraft()) {
+    const restored = restoreDraft();
+    const linked = await openLinkedHull();
+    if (!restored && !linked) {
         if (asked) {
             state.shownExample = asked;
             await openExample(asked);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A check's other views: the run's prediction, the results, the report and the picture.
+// A check's other views: the run's prediction, the results, the particulars, the report and the picture.
 import { state } from "./state.js";
 import { $, byId, element } from "./dom.js";
 import { t, texts } from "./language.js";
 import { showProblems } from "./problems.js";
 import { showValues } from "./values-form.js";
+import { showParticulars } from "./particulars.js";
+import { refreshSheetLink } from "./print-sheet.js";
 
 const RESULTS = [
     ["waterplane_area", "m²"],
@@ -32,6 +34,10 @@ export function showResults(checked) {
         );
         results.append(row);
     }
+    // The particulars and the link follow the results wherever they are shown.
+    showParticulars(checked);
+    $("copy-link").disabled = false;
+    refreshSheetLink();
 }
 
 export function showPicture(result) {
@@ -46,6 +52,8 @@ export function showPicture(result) {
         picture.setAttribute("width", size[1]);
         picture.setAttribute("height", size[2]);
     }
+    // Drawn at once, from memory: a printed sheet holds it wherever it stands.
+    picture.loading = "eager";
     picture.src = picture.dataset.url;
     picture.hidden = false;
     byId("no-picture").hidden = true;
