@@ -13,6 +13,7 @@ import { copyLink, openLinked } from "./link.js";
 import { csvBytes } from "./particulars.js";
 import { printSheet } from "./print-sheet.js";
 import {
+    NEW_FILE_NAME,
     chooseExample,
     download,
     downloadData,
@@ -20,6 +21,7 @@ import {
     downloadPicture,
     downloadReport,
     listExamples,
+    load,
     newHull,
     openExample,
     openOwn,
