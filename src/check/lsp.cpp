@@ -12,9 +12,25 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
 namespace check::lsp {
 namespace {
+
+// How many bytes two texts share at their start, and then, of what is left
+// of each, at their end: what an edit from one to the other leaves alone.
+std::pair<std::size_t, std::size_t> common_ends(std::string_view before, std::string_view after) {
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return {prefix, suffix};
+}
 
 using nlohmann::json;
 
@@ -480,15 +496,7 @@ struct Server::State {
         }
         // The lines themselves changed (a line end added or taken away):
         // one edit from the first byte that differs to the last.
-        std::size_t prefix = 0;
-        while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
-            ++prefix;
-        }
-        std::size_t suffix = 0;
-        while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-            ++suffix;
-        }
+        const auto [prefix, suffix] = common_ends(before, after);
         const auto place = [&](std::size_t offset) {
             const std::size_t line = static_cast<std::size_t>(std::count(
                 before.begin(), before.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
@@ -509,15 +517,7 @@ struct Server::State {
 
     std::optional<json> changed_span(const Open& doc, std::size_t line, std::string_view before,
                                      std::string_view after) const {
-        std::size_t prefix = 0;
-        while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
-            ++prefix;
-        }
-        std::size_t suffix = 0;
-        while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-            ++suffix;
-        }
+        const auto [prefix, suffix] = common_ends(before, after);
         // Whole characters of the client's line.
         const Line& held = doc.document.lines[line];
         const std::size_t first =
