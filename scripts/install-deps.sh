@@ -100,6 +100,7 @@ web() {
     need chromedriver chromium-driver
     need /usr/lib/python3/dist-packages/selenium python3-selenium
     need /usr/share/fonts/opentype/ipafont-gothic fonts-ipafont-gothic # the report's captions
+    need pdftotext poppler-utils # the printed sheet's pages and texts
 }
 case $target in
 program) program ;;
