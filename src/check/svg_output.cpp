@@ -404,8 +404,8 @@ std::string curves_svg(const std::vector<CurvePoint>& points, Language language)
 
     for (std::size_t k = 0; k < CURVE_COUNT; ++k) {
         const double left = SHEET_MARGIN + static_cast<double>(k % CURVE_COLUMNS) * PANEL_WIDTH;
-        const double top =
-            SHEET_TITLE_HEIGHT + static_cast<double>(k / CURVE_COLUMNS) * PANEL_HEIGHT;
+        const std::size_t row = k / CURVE_COLUMNS; // the panels fill the page row by row
+        const double top = SHEET_TITLE_HEIGHT + static_cast<double>(row) * PANEL_HEIGHT;
         const double x0 = left + PLOT_LEFT;
         const double y0 = top + PANEL_LABEL_HEIGHT; // the box's top, the deepest draught
         const double bottom = y0 + PLOT_HEIGHT;
@@ -431,10 +431,13 @@ std::string curves_svg(const std::vector<CurvePoint>& points, Language language)
              ++i) {
             const double d = draughts.low + i * draughts.step;
             const std::string y = number(page_y(d));
-            svg += "<line x1=\"" + number(x0) + "\" y1=\"" + y + "\" x2=\"" +
-                   number(x0 + PLOT_WIDTH) + "\" y2=\"" + y + "\" stroke=\"#e4e4e4\"/><text x=\"" +
-                   number(x0 - 4) + "\" y=\"" + number(page_y(d) + 4) + "\" text-anchor=\"end\">" +
-                   figure(d, 6) + "</text>\n";
+            for (const std::string& part :
+                 {"<line x1=\"" + number(x0), "\" y1=\"" + y, "\" x2=\"" + number(x0 + PLOT_WIDTH),
+                  "\" y2=\"" + y, std::string("\" stroke=\"#e4e4e4\"/><text x=\""), number(x0 - 4),
+                  "\" y=\"" + number(page_y(d) + 4), std::string("\" text-anchor=\"end\">"),
+                  figure(d, 6), std::string("</text>\n")}) {
+                svg += part;
+            }
         }
         if (formed.empty()) {
             svg += "<text x=\"" + number(x0 + PLOT_WIDTH / 2) + "\" y=\"" +
@@ -456,9 +459,13 @@ std::string curves_svg(const std::vector<CurvePoint>& points, Language language)
         for (int i = 0; values.low + i * values.step <= values.high + values.step / 2; ++i) {
             const double v = values.low + i * values.step;
             const std::string x = number(page_x(v));
-            svg += "<line x1=\"" + x + "\" y1=\"" + number(y0) + "\" x2=\"" + x + "\" y2=\"" +
-                   number(bottom) + "\" stroke=\"#e4e4e4\"/><text x=\"" + x + "\" y=\"" +
-                   number(bottom + 16) + "\" text-anchor=\"middle\">" + figure(v, 6) + "</text>\n";
+            for (const std::string& part :
+                 {"<line x1=\"" + x, "\" y1=\"" + number(y0), "\" x2=\"" + x,
+                  "\" y2=\"" + number(bottom), "\" stroke=\"#e4e4e4\"/><text x=\"" + x,
+                  "\" y=\"" + number(bottom + 16), std::string("\" text-anchor=\"middle\">"),
+                  figure(v, 6), std::string("</text>\n")}) {
+                svg += part;
+            }
         }
         std::string line;
         for (const auto& [draught, value] : formed) {

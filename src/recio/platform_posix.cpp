@@ -49,7 +49,9 @@ int descriptor(FileHandle file) {
 }
 
 constexpr int NULL_DEVICE_MODE = O_RDWR;
-constexpr mode_t ALL_PERMISSIONS = 07777;
+#ifndef TERVOX_RUN_ONLY
+constexpr mode_t ALL_PERMISSIONS = 07777; // what a fix carries over of a file's mode
+#endif
 
 // A file opened where a standard stream was closed would receive what is
 // written to that stream (diagnostics into the data file). Moves the file
