@@ -195,10 +195,10 @@ FileCheck check_in_full(std::string_view bytes, const Folder& folder, const Chec
 // The judgement of the ship on the values as read. (Among the findings of
 // a file it speaks only where every value reads as written.)
 std::vector<Problem> judgement_of(const FileCheck& check) {
-    std::vector<Problem> judged;
-    Findings findings(judged);
+    std::vector<Problem> found;
+    Findings findings(found);
     hull_findings(check, findings);
-    return judged;
+    return found;
 }
 
 // The number of a field without its point with the point placed before

@@ -271,8 +271,6 @@ std::optional<Folder> probe_folder(const std::string& directory, const std::stri
             data ? nullptr : data_probe);
         if (data) {
             data_probe = &probe;
-        }
-        if (data) {
             folder.data_open_error = probe.error;
             folder.data_system_line = probe.system_line;
         } else {

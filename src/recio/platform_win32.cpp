@@ -526,8 +526,9 @@ std::int32_t write_at_once(const char* name, std::string_view bytes) {
     if (created == INVALID_HANDLE_VALUE) {
         return error;
     }
-    wchar_t wide[WIDE_NAME_CAPACITY];
     {
+        // The name outlives the watch that holds it (declared first).
+        wchar_t wide[WIDE_NAME_CAPACITY];
         const bool named = to_wide(partial, wide, WIDE_NAME_CAPACITY);
         NewFileWatch watch(named ? wide : L"");
         error = write_file(reinterpret_cast<FileHandle>(created), bytes.data(), bytes.size());
