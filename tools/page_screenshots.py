@@ -33,15 +33,13 @@ import tempfile
 import time
 import zlib
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.common.print_page_options import PrintOptions
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+import web_browser  # noqa: E402
 from web_browser import serve  # noqa: E402
 
 DOCS = os.path.join(ROOT, "docs")
@@ -56,24 +54,8 @@ BACKDROP = (0xe4, 0xe4, 0xe4)
 
 
 def chromium(language):
-    """Headless Chromium in that language, without its background
-    connections; sandboxed unless run as root, where Chromium will not
-    start sandboxed."""
-    options = Options()
-    options.add_argument(f"--lang={language}")
-    options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    arguments = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--hide-scrollbars", "--window-size=1400,1000"]
-    if os.geteuid() == 0:
-        arguments.append("--no-sandbox")
-    for argument in arguments:
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    # Chromium on Linux takes its own words (a file box's) from LANGUAGE.
-    service = Service("/usr/bin/chromedriver",
-                      env={**os.environ, "LANGUAGE": language, "LANG": "C.UTF-8"})
-    return webdriver.Chrome(service=service, options=options)
+    """Headless Chromium in that language, its scroll bars hidden."""
+    return web_browser.chromium(language=language, window="1400,1000", scrollbars=False)
 
 
 # --- PNG, read and written without any imaging library -------------------

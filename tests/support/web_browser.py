@@ -57,25 +57,36 @@ def serve(directory, port=0):
     return server
 
 
-def chromium(downloads=None, language=None):
+def chromium(downloads=None, language=None, window="1400,1800", scrollbars=True):
     """Headless Chromium without its background connections (the machine's
-    network is closed); downloads, when given, land in that folder; the
-    browser's language, when given, is that one ("ja")."""
+    network is closed), sandboxed unless run as root (where Chromium will
+    not start sandboxed); downloads, when given, land in that folder; the
+    browser's language, when given, is that one ("ja"), its own words (a
+    file box's) too."""
     from selenium import webdriver
     from selenium.webdriver.chrome.options import Options
     from selenium.webdriver.chrome.service import Service
 
     options = Options()
+    environment = None
     if language:
         options.add_argument(f"--lang={language}")
         options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=1400,1800"]:
+        # Chromium on Linux takes its own words from LANGUAGE.
+        environment = {**os.environ, "LANGUAGE": language, "LANG": "C.UTF-8"}
+    arguments = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", f"--window-size={window}"]
+    if not scrollbars:
+        arguments.append("--hide-scrollbars")
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        arguments.append("--no-sandbox")
+    for argument in arguments:
         options.add_argument(argument)
     options.binary_location = "/usr/bin/chromium"
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=environment),
+                              options=options)
     if downloads:
         driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                {"behavior": "allow", "downloadPath": downloads})
